@@ -1,0 +1,84 @@
+#pragma once
+
+#include "textcodec/TextEncod.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// The application object's state: general options, window frames, tables
+// built at start-up and run-time values shared by several windows. It holds no
+// widget, so logic and tests use it without a window. The application object
+// (`App`) derives from it; `AppSt()` reaches the single instance.
+class AppState
+{
+public:
+    AppState();
+    virtual ~AppState();
+
+    // Defaults of every saved value, given by the preferences reader before it
+    // reads the file. Construction itself gives zero values.
+    void SetSavedDefaults();
+
+    // Tables of the application's open step.
+    void CreerTabEncod();
+    void CreerTabCodes();
+
+    // --- general options (ParamGeneraux) ---
+    bool AffHelpTag = false;
+    bool MotsGras = false;
+    bool PasQuitQdClose = false;
+    bool AutoActivWin = false;
+    bool AutoHideWin = false;
+    bool BounceDock = false;
+    bool QueSiNouvMess = false;
+    bool DrBadgeIcon = false;
+    bool AutoCheckUpdt = false;
+    QString AppPassW;
+    bool UtilTroussAcces = false;
+    bool PortDsNomClef = false;
+    bool WinCptMessGlobal = false;
+
+    // --- other saved values ---
+    bool WMvisible = false;
+    QString MailAppPath;
+    bool EmCcMoi = false;
+    qint32 HistMaxTaille = 0;
+    qint16 HistEncIndex = 0;
+    QString FichLog; // file of the last history export, empty for none
+    QDateTime DateDerLaunch;
+
+    // --- window frames ---
+    qint16 WLogL = 0, WLogT = 0, WLogW = 0, WLogH = 0;
+    qint16 WCpteMessL = 0, WCpteMessT = 0, WCpteMessW = 0, WCpteMessH = 0;
+    QList<qint16> WinMessC = QList<qint16>(4, 0);
+    QStringList MemParamSauv = QStringList(3);
+
+    // --- tables built by the application's open step ---
+    QList<TextEncod> EncodFich;
+    QStringList Chtml, Thtml, Mime, Ascii;
+    QByteArray DefMailEncod;
+
+    // --- run-time state, not saved ---
+    bool initProg = false;
+    QString DossierPref;
+    QDateTime DateDuJour;
+    QString HistMessSupp;
+    QObject *FenetrFront = nullptr;
+    bool AppIsFront = false;
+    qint64 DerAppTicks = 0;
+    qint64 DerServeurTicks = 0;
+    bool DrapOkQuit = false;
+    bool DrapAttThread = false;
+    bool ResetSocket = false;
+    QString TampRepText;
+    bool WlogEcrEnCours = false;
+    qint16 ValSlidPause = 0;
+};
+
+// The single application state; null before it exists.
+AppState *AppSt();
