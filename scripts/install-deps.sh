@@ -7,13 +7,15 @@ PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # Qt 6.4: Core, Gui, Widgets, Network, Test, Multimedia (sounds)
-  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev
+  qt6-base-dev qt6-multimedia-dev
   # cooperative workers on the GUI thread
   qcoro-qt6-dev
   # MIME message parsing and building
   libgmime-3.0-dev
   # text conversion for names Qt refuses
   libicu-dev
+  # time-zone data for local dates (and the date tests across zones)
+  tzdata
   # glyphs the windows show
   fonts-dejavu-core
   # test servers started on loopback: POP3, SMTP, certificates

@@ -95,7 +95,8 @@ private:
             case ScriptedServer::Step::Send:
                 // QTcpSocket buffers what the peer cannot take yet and writes
                 // it as the socket drains, so a line of megabytes goes whole.
-                m_socket->write(step.bytes);
+                if (m_socket->state() == QAbstractSocket::ConnectedState)
+                    m_socket->write(step.bytes);
                 stepDone();
                 break;
             case ScriptedServer::Step::Expect: {
@@ -175,7 +176,8 @@ private:
         if (m_finished)
             return;
         m_finished = true;
-        if (m_socket->bytesAvailable() > 0)
+        // Lines that came in with the peer's close still count.
+        if (m_socket->isReadable() && m_socket->bytesAvailable() > 0)
             readLines();
         m_state = Closed;
         m_timer.stop();
