@@ -1,0 +1,634 @@
+#include "support/DovecotFixture.h"
+
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// Dovecot's own accounts: logins run as the first, mail access and the
+// internal services as the second.
+const char *const kLoginUser = "dovenull";
+const char *const kInternalUser = "dovecot";
+
+struct Account
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool found = false;
+};
+
+Account lookUp(const char *name)
+{
+    Account a;
+    if (const passwd *pw = ::getpwnam(name)) {
+        a.uid = pw->pw_uid;
+        a.gid = pw->pw_gid;
+        a.found = true;
+    }
+    return a;
+}
+
+QString findProgram(const QString &name)
+{
+    QString exe = QStandardPaths::findExecutable(name);
+    if (exe.isEmpty())
+        exe = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
+                                                    QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+    return exe;
+}
+
+QString dovecotProgram()
+{
+    static const QString exe = findProgram(QStringLiteral("dovecot"));
+    return exe;
+}
+
+QString opensslProgram()
+{
+    static const QString exe = findProgram(QStringLiteral("openssl"));
+    return exe;
+}
+
+// The folder for our temp folders. The dovecot account must be able to walk
+// down to the Maildirs, and paths go unquoted into the server's config and
+// into socket names (short), so fall back to /tmp when TMPDIR won't do.
+QString tempBase()
+{
+    const QString t = QDir::tempPath();
+    static const QRegularExpression plainPath(QStringLiteral("^/[A-Za-z0-9/._-]*$"));
+    bool ok = plainPath.match(t).hasMatch() && t.size() <= 48;
+    for (QString d = t; ok && d.size() > 1; d = QFileInfo(d).path()) {
+        struct stat st {};
+        ok = ::stat(QFile::encodeName(d).constData(), &st) == 0 && (st.st_mode & S_IXOTH);
+    }
+    return ok ? t : QStringLiteral("/tmp");
+}
+
+bool chownPath(const QString &path, const Account &owner, mode_t mode)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return ::chown(p.constData(), owner.uid, owner.gid) == 0 && ::chmod(p.constData(), mode) == 0;
+}
+
+bool validUserName(const QString &user)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._@-]+$"));
+    return re.match(user).hasMatch() && user != QLatin1String(".") && user != QLatin1String("..");
+}
+
+// The passwd-file line's password field, still readable as clear text by
+// APOP. A colon or a line break would break the line: those go base64.
+QByteArray passwordField(const QString &password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    const bool awkward = std::any_of(utf8.cbegin(), utf8.cend(),
+                                     [](char c) { return c == ':' || c == '\n' || c == '\r' || c == '\0'; });
+    if (awkward)
+        return "{PLAIN.BASE64}" + utf8.toBase64();
+    return "{PLAIN}" + utf8;
+}
+
+// Alive and not merely waiting to be reaped.
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+bool isDovecotProcess(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "dovecot";
+}
+
+bool waitGone(qint64 pid, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (processAlive(pid)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// One POP3 greeting read on a fresh connection.
+bool probe(const QString &host, quint16 port, bool tls, const QList<QSslCertificate> &cas, QString *why)
+{
+    QSslSocket socket;
+    if (tls) {
+        QSslConfiguration conf = socket.sslConfiguration();
+        conf.setCaCertificates(cas);
+        conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        socket.setSslConfiguration(conf);
+        socket.connectToHostEncrypted(host, port, QStringLiteral("localhost"));
+        if (!socket.waitForEncrypted(2000)) {
+            QStringList errors;
+            for (const QSslError &e : socket.sslHandshakeErrors())
+                errors << e.errorString();
+            *why = QStringLiteral("POP3S port %1: %2 %3").arg(port).arg(socket.errorString(), errors.join(QLatin1String("; ")));
+            return false;
+        }
+    } else {
+        socket.connectToHost(host, port);
+        if (!socket.waitForConnected(2000)) {
+            *why = QStringLiteral("POP3 port %1: %2").arg(port).arg(socket.errorString());
+            return false;
+        }
+    }
+    QDeadlineTimer deadline(3000);
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    const QByteArray greeting = socket.readLine();
+    if (!greeting.startsWith("+OK")) {
+        *why = QStringLiteral("port %1 greeted with \"%2\"").arg(port).arg(QString::fromLatin1(greeting.trimmed()));
+        return false;
+    }
+    socket.write("QUIT\r\n");
+    socket.waitForBytesWritten(500);
+    socket.disconnectFromHost();
+    return true;
+}
+
+} // namespace
+
+DovecotFixture::DovecotFixture() : m_dir(tempBase() + QStringLiteral("/sordane-dovecot-XXXXXX"))
+{
+    // Dovecot's own accounts must walk through to the Maildirs.
+    if (m_dir.isValid())
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+    m_firstStamp = QDateTime::currentSecsSinceEpoch();
+}
+
+DovecotFixture::~DovecotFixture()
+{
+    stop();
+}
+
+bool DovecotFixture::available()
+{
+    static const bool ok = ::geteuid() == 0 && !dovecotProgram().isEmpty() && !opensslProgram().isEmpty()
+                           && lookUp(kLoginUser).found && lookUp(kInternalUser).found
+                           && QSslSocket::supportsSsl();
+    return ok;
+}
+
+QString DovecotFixture::path(const QString &rel) const
+{
+    return m_dir.filePath(rel);
+}
+
+QString DovecotFixture::maildir(const QString &user) const
+{
+    return path(QStringLiteral("mail/") + user);
+}
+
+void DovecotFixture::addUser(const QString &user, const QString &password)
+{
+    if (!validUserName(user)) {
+        m_badUsers << user;
+        return;
+    }
+    m_users.insert(user, password);
+    ensureMaildir(user);
+    // Dovecot rereads a changed passwd-file, so a late user still works.
+    if (available())
+        writePasswd();
+}
+
+bool DovecotFixture::ensureMaildir(const QString &user)
+{
+    const Account owner = lookUp(kInternalUser);
+    const QString mailRoot = path(QStringLiteral("mail"));
+    if (!QDir().mkpath(mailRoot) || !QFile::setPermissions(mailRoot, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                           | QFileDevice::ExeOwner | QFileDevice::ExeOther))
+        return false;
+    const QString home = maildir(user);
+    for (const char *sub : {"", "cur", "new", "tmp"}) {
+        const QString dir = home + QLatin1Char('/') + QLatin1String(sub);
+        if (!QDir().mkpath(dir))
+            return false;
+        if (owner.found && !chownPath(dir, owner, 0700))
+            return false;
+    }
+    return true;
+}
+
+bool DovecotFixture::writePasswd()
+{
+    QByteArray text;
+    for (auto it = m_users.cbegin(); it != m_users.cend(); ++it)
+        text += it.key().toUtf8() + ':' + passwordField(it.value()) + '\n';
+    // The auth process runs as the dovecot account: it must read the file,
+    // nobody else need.
+    const Account internal = lookUp(kInternalUser);
+    QSaveFile file(path(QStringLiteral("passwd")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (::fchown(file.handle(), 0, internal.gid) != 0 || ::fchmod(file.handle(), 0640) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    file.write(text);
+    return file.commit();
+}
+
+bool DovecotFixture::addMessage(const QString &user, const QByteArray &rfc822)
+{
+    if (!m_users.contains(user)) {
+        m_error = QStringLiteral("addMessage: no user \"%1\"").arg(user);
+        return false;
+    }
+    if (!ensureMaildir(user)) {
+        m_error = QStringLiteral("addMessage: cannot make the Maildir of \"%1\"").arg(user);
+        return false;
+    }
+    // Dovecot numbers new mail by the time at the head of the file name:
+    // one second per delivery keeps the order we delivered in.
+    ++m_delivered;
+    const QString name = QStringLiteral("%1.M0P%2Q%3.sordane")
+                             .arg(m_firstStamp + m_delivered)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(m_delivered);
+    const QString tmpPath = maildir(user) + QStringLiteral("/tmp/") + name;
+    const QString newPath = maildir(user) + QStringLiteral("/new/") + name;
+    const Account owner = lookUp(kInternalUser);
+
+    // Written in tmp/ and moved into new/ in one step, as a delivery agent
+    // does, so the server never sees half a message.
+    QFile file(tmpPath);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+              && ::fchown(file.handle(), owner.uid, owner.gid) == 0 && ::fchmod(file.handle(), 0600) == 0
+              && file.write(rfc822) == rfc822.size() && file.flush();
+    file.close();
+    ok = ok && ::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(newPath).constData()) == 0;
+    if (!ok) {
+        QFile::remove(tmpPath);
+        m_error = QStringLiteral("addMessage: cannot deliver to \"%1\"").arg(user);
+    }
+    return ok;
+}
+
+bool DovecotFixture::addMessageFile(const QString &user, const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("addMessageFile: cannot read %1: %2").arg(filePath, file.errorString());
+        return false;
+    }
+    return addMessage(user, file.readAll());
+}
+
+QList<QByteArray> DovecotFixture::messages(const QString &user) const
+{
+    struct Entry
+    {
+        qint64 stamp;
+        QString base;
+        QString filePath;
+    };
+    QList<Entry> entries;
+    for (const char *sub : {"new", "cur"}) {
+        const QDir dir(maildir(user) + QLatin1Char('/') + QLatin1String(sub));
+        for (const QFileInfo &info : dir.entryInfoList(QDir::Files)) {
+            // In cur/ the server appends ":2,<flags>" to the delivered name.
+            const QString base = info.fileName().section(QLatin1Char(':'), 0, 0);
+            entries.append({base.section(QLatin1Char('.'), 0, 0).toLongLong(), base, info.filePath()});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.base < b.base;
+    });
+    QList<QByteArray> out;
+    for (const Entry &e : entries) {
+        QFile file(e.filePath);
+        if (file.open(QIODevice::ReadOnly))
+            out.append(file.readAll());
+    }
+    return out;
+}
+
+QString DovecotFixture::caCertificatePath() const
+{
+    QString ignored;
+    ensureCertificate(&ignored);
+    return path(QStringLiteral("tls/cert.pem"));
+}
+
+QList<QSslCertificate> DovecotFixture::caCertificates() const
+{
+    return QSslCertificate::fromPath(caCertificatePath(), QSsl::Pem);
+}
+
+bool DovecotFixture::ensureCertificate(QString *why) const
+{
+    const QString cert = path(QStringLiteral("tls/cert.pem"));
+    const QString key = path(QStringLiteral("tls/key.pem"));
+    if (m_certMade && QFile::exists(cert) && QFile::exists(key))
+        return true;
+    if (!m_dir.isValid() || opensslProgram().isEmpty()) {
+        *why = QStringLiteral("no temp folder or no openssl program to make the certificate");
+        return false;
+    }
+    QDir().mkpath(path(QStringLiteral("tls")));
+    // Our own request config, so the system's openssl.cnf changes nothing.
+    // A self-signed CA that is also the server's certificate: a client that
+    // trusts it alone can verify both the chain and the host name.
+    const QString confPath = path(QStringLiteral("tls/req.cnf"));
+    {
+        QSaveFile conf(confPath);
+        if (!conf.open(QIODevice::WriteOnly)) {
+            *why = QStringLiteral("cannot write %1").arg(confPath);
+            return false;
+        }
+        conf.write("[req]\n"
+                   "distinguished_name = dn\n"
+                   "x509_extensions = ext\n"
+                   "prompt = no\n"
+                   "[dn]\n"
+                   "CN = localhost\n"
+                   "[ext]\n"
+                   "basicConstraints = critical,CA:TRUE\n"
+                   "subjectKeyIdentifier = hash\n"
+                   "subjectAltName = DNS:localhost,IP:127.0.0.1\n");
+        if (!conf.commit()) {
+            *why = QStringLiteral("cannot write %1").arg(confPath);
+            return false;
+        }
+    }
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(opensslProgram(),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-config"),
+                   confPath, QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-sha256"),
+                   QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        *why = QStringLiteral("openssl could not make the certificate: %1")
+                   .arg(QString::fromLocal8Bit(openssl.readAll()).trimmed());
+        openssl.kill();
+        openssl.waitForFinished(1000);
+        return false;
+    }
+    ::chmod(QFile::encodeName(key).constData(), 0600);
+    m_certMade = true;
+    return true;
+}
+
+bool DovecotFixture::writeConfig() const
+{
+    // Filled in by name: the text is full of Dovecot's own %-variables.
+    QString conf = QStringLiteral(
+        "# A private test instance: every path is inside this folder, and it\n"
+        "# listens on the loopback address only.\n"
+        "base_dir = @DIR@/run\n"
+        "state_dir = @DIR@/state\n"
+        "log_path = @DIR@/dovecot.log\n"
+        "listen = 127.0.0.1\n"
+        "protocols = pop3\n"
+        "\n"
+        "# Started as root: logins run unprivileged, mail is the dovecot account's.\n"
+        "default_login_user = @LOGIN@\n"
+        "default_internal_user = @INTERNAL@\n"
+        "first_valid_uid = 1\n"
+        "\n"
+        "auth_mechanisms = plain login apop\n"
+        "disable_plaintext_auth = no\n"
+        "auth_verbose = yes\n"
+        "# A refused password answers at once, and the attempts after it are not\n"
+        "# held back either (no penalty socket, no penalty): tests need not wait.\n"
+        "auth_failure_delay = 0\n"
+        "passdb {\n"
+        "  driver = passwd-file\n"
+        "  args = scheme=PLAIN username_format=%u @DIR@/passwd\n"
+        "}\n"
+        "userdb {\n"
+        "  driver = static\n"
+        "  args = uid=@INTERNAL@ gid=@INTERNAL@ home=@DIR@/mail/%u\n"
+        "}\n"
+        "mail_location = maildir:~\n"
+        "pop3_uidl_format = %08Xu%08Xv\n"
+        "\n"
+        "ssl = yes\n"
+        "ssl_cert = <@DIR@/tls/cert.pem\n"
+        "ssl_key = <@DIR@/tls/key.pem\n"
+        "ssl_min_protocol = TLSv1.2\n"
+        "\n"
+        "service anvil {\n"
+        "  unix_listener anvil-auth-penalty {\n"
+        "    mode = 0\n"
+        "  }\n"
+        "}\n"
+        "service pop3-login {\n"
+        "  inet_listener pop3 {\n"
+        "    address = 127.0.0.1\n"
+        "    port = @POP3@\n"
+        "  }\n"
+        "  inet_listener pop3s {\n"
+        "    address = 127.0.0.1\n"
+        "    port = @POP3S@\n"
+        "    ssl = yes\n"
+        "  }\n"
+        "}\n");
+    conf.replace(QLatin1String("@DIR@"), m_dir.path())
+        .replace(QLatin1String("@POP3@"), QString::number(m_pop3Port))
+        .replace(QLatin1String("@POP3S@"), QString::number(m_pop3sPort))
+        .replace(QLatin1String("@LOGIN@"), QLatin1String(kLoginUser))
+        .replace(QLatin1String("@INTERNAL@"), QLatin1String(kInternalUser));
+    QSaveFile file(path(QStringLiteral("dovecot.conf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(conf.toUtf8());
+    return file.commit();
+}
+
+QString DovecotFixture::logTail(int lines) const
+{
+    QFile log(path(QStringLiteral("dovecot.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no dovecot log)");
+    const QList<QByteArray> all = log.readAll().split('\n');
+    const qsizetype from = std::max<qsizetype>(0, all.size() - lines - 1);
+    QStringList tail;
+    for (qsizetype i = from; i < all.size(); ++i)
+        tail << QString::fromUtf8(all.at(i));
+    return tail.join(QLatin1Char('\n')).trimmed();
+}
+
+bool DovecotFixture::fail(const QString &message, bool withLog)
+{
+    m_error = message;
+    if (withLog)
+        m_error += QStringLiteral("\n--- dovecot log (end) ---\n") + logTail();
+    return false;
+}
+
+bool DovecotFixture::launch(QString *why, bool *portTaken)
+{
+    *portTaken = false;
+    if (!writeConfig()) {
+        *why = QStringLiteral("cannot write the dovecot config");
+        return false;
+    }
+    QProcess dovecot;
+    dovecot.setProcessChannelMode(QProcess::MergedChannels);
+    dovecot.start(dovecotProgram(), {QStringLiteral("-c"), path(QStringLiteral("dovecot.conf"))});
+    const bool finished = dovecot.waitForFinished(15000);
+    const QString output = QString::fromLocal8Bit(dovecot.readAll()).trimmed();
+    if (!finished || dovecot.exitStatus() != QProcess::NormalExit || dovecot.exitCode() != 0) {
+        if (!finished) {
+            dovecot.kill();
+            dovecot.waitForFinished(1000);
+        }
+        *portTaken = output.contains(QLatin1String("Address already in use"));
+        *why = QStringLiteral("dovecot did not start (exit %1): %2").arg(dovecot.exitCode()).arg(output);
+        return false;
+    }
+    return true;
+}
+
+qint64 DovecotFixture::masterPid() const
+{
+    // Written by the daemonised master, a moment after the command returns.
+    QFile pidFile(path(QStringLiteral("run/master.pid")));
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+}
+
+bool DovecotFixture::waitUntilReady(QString *why) const
+{
+    const QList<QSslCertificate> cas = caCertificates();
+    bool plainReady = false;
+    bool tlsReady = false;
+    QDeadlineTimer deadline(8000);
+    for (;;) {
+        plainReady = plainReady || probe(host(), m_pop3Port, false, cas, why);
+        tlsReady = tlsReady || probe(host(), m_pop3sPort, true, cas, why);
+        if (plainReady && tlsReady)
+            return true;
+        const qint64 pid = masterPid();
+        if (pid > 0 && !processAlive(pid)) {
+            *why = QStringLiteral("dovecot exited during start-up");
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            *why = QStringLiteral("dovecot not ready after 8 s: ") + *why;
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool DovecotFixture::start()
+{
+    if (m_running)
+        return true;
+    m_error.clear();
+    if (!available())
+        return fail(QStringLiteral("Dovecot cannot run here: it needs root, the dovecot and openssl programs, "
+                                   "the \"%1\" and \"%2\" accounts and TLS support")
+                        .arg(QLatin1String(kLoginUser), QLatin1String(kInternalUser)));
+    if (!m_dir.isValid())
+        return fail(QStringLiteral("cannot make a temp folder: %1").arg(m_dir.errorString()));
+    if (!m_badUsers.isEmpty())
+        return fail(QStringLiteral("user names the server would refuse: %1").arg(m_badUsers.join(QLatin1String(", "))));
+    QString why;
+    if (!ensureCertificate(&why))
+        return fail(why);
+    if (!QDir().mkpath(path(QStringLiteral("state"))) || !writePasswd())
+        return fail(QStringLiteral("cannot prepare %1").arg(m_dir.path()));
+    for (const QString &user : m_users.keys()) {
+        if (!ensureMaildir(user))
+            return fail(QStringLiteral("cannot make the Maildir of \"%1\"").arg(user));
+    }
+
+    // Ports are free when asked for, but another test may take one before
+    // the server binds it: then try again with others. A restart first tries
+    // the ports it had, so clients set up before stop() still reach it.
+    QFile::remove(path(QStringLiteral("run/master.pid")));   // left by a killed master, if any
+    bool launched = false;
+    for (int attempt = 0; attempt < 5 && !launched; ++attempt) {
+        if (m_pop3Port == 0 || m_pop3sPort == 0) {
+            m_pop3Port = FreePort();
+            do
+                m_pop3sPort = FreePort();
+            while (m_pop3sPort == m_pop3Port);
+        }
+        bool portTaken = false;
+        launched = launch(&why, &portTaken);
+        if (!launched && !portTaken)
+            break;
+        if (!launched)
+            m_pop3Port = m_pop3sPort = 0;
+    }
+    if (!launched)
+        return fail(why, true);
+    m_running = true;
+    const bool ready = waitUntilReady(&why);
+    m_masterPid = masterPid();
+    if (!ready) {
+        stop();
+        return fail(why, true);
+    }
+    return true;
+}
+
+void DovecotFixture::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (m_masterPid <= 0)
+        m_masterPid = masterPid();
+    QProcess dovecot;
+    dovecot.setProcessChannelMode(QProcess::MergedChannels);
+    dovecot.start(dovecotProgram(), {QStringLiteral("-c"), path(QStringLiteral("dovecot.conf")), QStringLiteral("stop")});
+    // The master must be gone before the temp folder goes; its children
+    // go with it. The stop command waits too, but also for the exited
+    // master to be reaped, which some container inits do late: watch the
+    // master ourselves rather than wait for that.
+    if (m_masterPid > 0) {
+        if (!waitGone(m_masterPid, 15000) && isDovecotProcess(m_masterPid)) {
+            ::kill(pid_t(m_masterPid), SIGKILL);
+            waitGone(m_masterPid, 2000);
+        }
+        dovecot.waitForFinished(300);
+    } else {
+        dovecot.waitForFinished(20000);
+    }
+    if (dovecot.state() != QProcess::NotRunning) {
+        dovecot.kill();
+        dovecot.waitForFinished(1000);
+    }
+    m_masterPid = 0;
+}
+
+} // namespace testsupport
