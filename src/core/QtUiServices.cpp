@@ -1,7 +1,129 @@
 #include "core/QtUiServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// Forces the standard arrow while a program dialog shows; gives the pointer
+// back on every way out.
+class ArrowCursor
+{
+public:
+    ArrowCursor() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor &) = delete;
+    ArrowCursor &operator=(const ArrowCursor &) = delete;
+};
+
+} // namespace
+
+MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &request, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MyDialogBox"));
+    setWindowTitle(QString());
+    setModal(true);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Icon"));
+    const QStyle::StandardPixmap pixmap =
+        request.icon == 1 ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+    const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+    icon->setAlignment(Qt::AlignTop);
+
+    m_message = new QLabel(request.message, this);
+    m_message->setObjectName(QStringLiteral("Message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+
+    m_explanation = new QLabel(request.explanation, this);
+    m_explanation->setObjectName(QStringLiteral("Explanation"));
+    m_explanation->setTextFormat(Qt::PlainText);
+    m_explanation->setWordWrap(true);
+    QFont small = m_explanation->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    m_explanation->setFont(small);
+    m_explanation->setVisible(!request.explanation.isEmpty());
+
+    auto makeButton = [this](const QString &caption, const char *name, qint16 answer) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, [this, answer] { answerWith(answer); });
+        return button;
+    };
+    const QString actionCaption = request.action.isEmpty() ? tr("OK") : request.action;
+    m_action = makeButton(actionCaption, "ActionButton", platform::DialogAction);
+    m_action->setDefault(true);
+    m_action->setAutoDefault(true);
+    if (!request.cancel.isEmpty()) {
+        m_cancel = makeButton(request.cancel, "CancelButton", platform::DialogCancel);
+        m_cancel->setAutoDefault(false);
+    }
+    if (!request.alternate.isEmpty()) {
+        m_alternate = makeButton(request.alternate, "AlternateButton", platform::DialogAlternate);
+        m_alternate->setAutoDefault(false);
+    }
+
+    // Escape (and a close of the window) may only answer a button that shows.
+    switch (request.escapeAnswer) {
+    case platform::DialogAction:
+        m_escapeAnswer = platform::DialogAction;
+        break;
+    case platform::DialogCancel:
+        m_escapeAnswer = m_cancel ? platform::DialogCancel : platform::DialogNoButton;
+        break;
+    case platform::DialogAlternate:
+        m_escapeAnswer = m_alternate ? platform::DialogAlternate : platform::DialogNoButton;
+        break;
+    default:
+        m_escapeAnswer = platform::DialogNoButton;
+        break;
+    }
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(m_message);
+    texts->addWidget(m_explanation);
+    texts->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addLayout(texts, 1);
+    auto *buttons = new QHBoxLayout;
+    if (m_alternate) {
+        buttons->addWidget(m_alternate);
+    }
+    buttons->addStretch(1);
+    if (m_cancel)
+        buttons->addWidget(m_cancel);
+    buttons->addWidget(m_action);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+void MyDialogBoxWidget::answerWith(qint16 answer)
+{
+    m_answer = answer;
+    done(answer);
+}
+
+void MyDialogBoxWidget::reject()
+{
+    // Escape, the window's close button and a close from outside all come here.
+    answerWith(m_escapeAnswer);
+}
 
 void QtUiServices::Beep()
 {
@@ -20,4 +142,35 @@ void QtUiServices::PlainMessage(const QString &text)
     box->setObjectName(QStringLiteral("PlainMessageBox"));
     m_box = box;
     box->open();
+}
+
+qint16 QtUiServices::MessageDialog(const platform::MessageDialogRequest &request)
+{
+    ArrowCursor arrow;
+    MyDialogBoxWidget dialog(request);
+    dialog.exec();
+    return dialog.answer();
+}
+
+QString QtUiServices::ChooseFile(const platform::FileChooserRequest &request)
+{
+    ArrowCursor arrow;
+    QFileDialog dialog(nullptr, request.title, request.startFolder, request.filter);
+    dialog.setObjectName(request.save ? QStringLiteral("MyDialogSave") : QStringLiteral("MyDialogLoad"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Return the item as named: a chosen link stays the link.
+    dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.suggestedName.isEmpty())
+            dialog.selectFile(request.suggestedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }

@@ -2,19 +2,68 @@
 
 #include "platform/UiServices.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
+class QLabel;
 class QMessageBox;
+class QPushButton;
 
-// Beeps and plain message boxes with real widgets. A message box never runs
-// a nested event loop: it opens and returns, and messages that arrive while
-// one shows are added to it, so a burst of problems gives one box.
+// The program's message dialog: an icon, the message, an optional smaller
+// explanation and up to three buttons (action, cancel, alternate). The action
+// button is the default (Enter). Escape and a close of the window answer the
+// escape answer the caller chose, when that button shows, else 0. No title.
+class MyDialogBoxWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MyDialogBoxWidget(const platform::MessageDialogRequest &request, QWidget *parent = nullptr);
+
+    // 1 action, 2 cancel, 3 alternate, 0 none; valid once the dialog has closed.
+    qint16 answer() const { return m_answer; }
+
+    QPushButton *actionButton() const { return m_action; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *alternateButton() const { return m_alternate; }
+    QLabel *messageLabel() const { return m_message; }
+    QLabel *explanationLabel() const { return m_explanation; }
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    void answerWith(qint16 answer);
+
+    qint16 m_answer = platform::DialogNoButton;
+    qint16 m_escapeAnswer = platform::DialogNoButton;
+    QPushButton *m_action = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_alternate = nullptr;
+    QLabel *m_message = nullptr;
+    QLabel *m_explanation = nullptr;
+};
+
+// Beeps, plain message boxes, the message dialog and the file choosers with
+// real widgets.
+//
+// A plain message box never runs a nested event loop: it opens and returns,
+// and messages that arrive while one shows are added to it, so a burst of
+// problems gives one box.
+//
+// The message dialog and the file choosers are modal to the whole
+// application and return their answer: they run the dialog's exec() on the GUI
+// thread. They are reached only through Fncts::MyDialogBox, MyDialogLoad and
+// MyDialogSave, from GUI code answering the user (never from a worker, which
+// posts a request to the dispatcher instead). While one shows, the mouse
+// pointer is the standard arrow.
 class QtUiServices : public platform::UiServices
 {
 public:
     void Beep() override;
     void PlainMessage(const QString &text) override;
+    qint16 MessageDialog(const platform::MessageDialogRequest &request) override;
+    QString ChooseFile(const platform::FileChooserRequest &request) override;
 
 private:
     QPointer<QMessageBox> m_box;

@@ -4,13 +4,11 @@
 
 #include <memory>
 
-class QSoundEffect;
-
 namespace platform {
 
 // A playable sound file. Only a regular, readable WAV file of sane size loads:
 // a FIFO, a folder or a huge file under a sound's name never blocks or floods
-// memory.
+// memory. Playing goes through the one SoundPlayer.
 class Sound
 {
 public:
@@ -24,15 +22,20 @@ public:
     QString path() const { return m_path; }
     double volume() const { return m_volume; }
     void setVolume(double volume);
+    // The playing time read from the file's header (0 when it cannot be told).
+    qint64 durationMs() const { return m_durationMs; }
 
-    // Starts playing and returns at once; silent where no audio device exists.
+    // Starts playing and returns at once; a sound already playing gets a copy
+    // played over it. Silent where no audio device exists.
     void Play();
+    // Whether this sound (or a copy of it) is playing now.
+    bool isPlaying() const;
 
 private:
-    explicit Sound(QString path) : m_path(std::move(path)) {}
+    Sound(QString path, qint64 durationMs) : m_path(std::move(path)), m_durationMs(durationMs) {}
     QString m_path;
     double m_volume = 1.0;
-    QSoundEffect *m_effect = nullptr;
+    qint64 m_durationMs = 0;
 };
 
 } // namespace platform

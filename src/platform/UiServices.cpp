@@ -11,6 +11,12 @@ class LogOnly : public UiServices
 public:
     void Beep() override {}
     void PlainMessage(const QString &text) override { qWarning().noquote() << text; }
+    qint16 MessageDialog(const MessageDialogRequest &request) override
+    {
+        qWarning().noquote() << request.message << request.explanation;
+        return DialogNoButton;
+    }
+    QString ChooseFile(const FileChooserRequest &) override { return QString(); }
 };
 
 LogOnly g_logOnly;
@@ -26,6 +32,43 @@ UiServices &Ui()
 void SetUi(UiServices *services)
 {
     g_ui = services;
+}
+
+UiRecorder::UiRecorder() : m_previous(g_ui)
+{
+    SetUi(this);
+}
+
+UiRecorder::~UiRecorder()
+{
+    if (g_ui == this)
+        SetUi(m_previous);
+}
+
+void UiRecorder::Beep()
+{
+    ++beeps;
+}
+
+void UiRecorder::PlainMessage(const QString &text)
+{
+    plainMessages.append(text);
+}
+
+qint16 UiRecorder::MessageDialog(const MessageDialogRequest &request)
+{
+    dialogs.append(request);
+    if (whileShowing)
+        whileShowing();
+    return dialogAnswers.isEmpty() ? defaultAnswer : dialogAnswers.takeFirst();
+}
+
+QString UiRecorder::ChooseFile(const FileChooserRequest &request)
+{
+    choosers.append(request);
+    if (whileShowing)
+        whileShowing();
+    return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();
 }
 
 } // namespace platform

@@ -1,13 +1,46 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
+// A message dialog to show: its texts, the captions of its buttons (the
+// cancel and alternate buttons show only with a caption) and its icon.
+struct MessageDialogRequest {
+    QString message;     // shown as given (the caller puts " " for an empty one)
+    QString explanation; // the smaller text under the message; none when empty
+    QString action;      // the default button (Enter); empty: a default caption
+    QString cancel;
+    QString alternate;
+    qint16 icon = 0;         // 0 note, 1 caution
+    qint16 escapeAnswer = 2; // what Escape and a window close answer; 0 when that button does not show
+};
+
+// Answers of a message dialog.
+enum MessageDialogAnswer : qint16 {
+    DialogNoButton = 0,
+    DialogAction = 1,
+    DialogCancel = 2,
+    DialogAlternate = 3,
+};
+
+// A file chooser to show.
+struct FileChooserRequest {
+    bool save = false;     // a file to write (the save chooser), else a file to open
+    QString title;
+    QString filter;        // the dialog's filter lines ("Text (*.txt);;All (*)"); empty for any file
+    QString startFolder;
+    QString suggestedName; // save chooser only
+};
+
 // What logic code asks of the user interface without knowing any widget:
-// beeps and the plain message box of internal errors. The application
-// installs the real one; tests install a recorder that counts and answers
-// without blocking.
+// beeps, the plain message box of internal errors, the program's message
+// dialog and its file choosers. The application installs the real one; tests
+// install a recorder that counts and answers without blocking.
 class UiServices
 {
 public:
@@ -15,11 +48,47 @@ public:
     virtual void Beep() = 0;
     // The platform's plain message box: one text, one OK button, no answer.
     virtual void PlainMessage(const QString &text) = 0;
+    // Shows a modal message dialog and returns the answer once it has closed.
+    virtual qint16 MessageDialog(const MessageDialogRequest &request) = 0;
+    // Shows a modal file chooser; the chosen path as named, empty when cancelled.
+    virtual QString ChooseFile(const FileChooserRequest &request) = 0;
 };
 
-// The installed services; a silent default (logging only) before one is installed.
+// The installed services; a silent default before one is installed, which
+// logs messages, answers dialogs with 0 and cancels choosers.
 UiServices &Ui();
 // Installs services (not owned); null puts the silent default back.
 void SetUi(UiServices *services);
+
+// Services for tests: records every call and answers from a script, never
+// blocking. Installs itself while it lives (restoring what was installed
+// before).
+class UiRecorder : public UiServices
+{
+public:
+    UiRecorder();
+    ~UiRecorder() override;
+
+    void Beep() override;
+    void PlainMessage(const QString &text) override;
+    qint16 MessageDialog(const MessageDialogRequest &request) override;
+    QString ChooseFile(const FileChooserRequest &request) override;
+
+    int beeps = 0;
+    QStringList plainMessages;
+    QList<MessageDialogRequest> dialogs;
+    QList<FileChooserRequest> choosers;
+
+    // Answers given in order; once used up, dialogs answer `defaultAnswer`
+    // and choosers are cancelled.
+    QList<qint16> dialogAnswers;
+    qint16 defaultAnswer = 0;
+    QStringList chooserAnswers;
+    // Called while a dialog or chooser "shows" (to look at program state then).
+    std::function<void()> whileShowing;
+
+private:
+    UiServices *m_previous = nullptr;
+};
 
 } // namespace platform

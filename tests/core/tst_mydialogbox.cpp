@@ -1,0 +1,253 @@
+// The real message dialog and file choosers, shown offscreen: every kind of
+// dialog answered, cancelled, escaped and closed, with the flags checked
+// while it shows and after.
+#include "core/QtUiServices.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+template<typename W>
+W *findTopLevel(const QString &name = QString())
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<W *>(w))
+            if (found->isVisible() && (name.isEmpty() || found->objectName() == name))
+                return found;
+    return nullptr;
+}
+
+struct Seen {
+    bool shown = false;
+    bool diagBox = false;
+    bool menu = true;
+};
+
+// Acts on the dialog once it shows (polling the event loop the dialog runs).
+void whenShown(std::function<bool()> act, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (!act() && triesLeft > 0)
+            whenShown(act, triesLeft - 1);
+    });
+}
+
+} // namespace
+
+class TstMyDialogBox : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void answers_data();
+    void answers();
+    void emptyTexts();
+    void emptyActionCaption();
+    void saveChooser_data();
+    void saveChooser();
+
+private:
+    QtUiServices m_services;
+};
+
+void TstMyDialogBox::initTestCase()
+{
+    platform::SetUi(&m_services);
+}
+
+void TstMyDialogBox::cleanupTestCase()
+{
+    platform::SetUi(nullptr);
+}
+
+void TstMyDialogBox::answers_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<int>("escapeAnswer");
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("menuBefore");
+
+    // A notice: the action button alone.
+    QTest::newRow("notice: action") << "" << "" << 2 << "action" << 1 << true;
+    QTest::newRow("notice: enter") << "" << "" << 2 << "enter" << 1 << false;
+    QTest::newRow("notice: escape") << "" << "" << 2 << "escape" << 0 << true;
+    QTest::newRow("notice: close") << "" << "" << 2 << "close" << 0 << false;
+    // A question: action and cancel.
+    QTest::newRow("question: action") << "Annuler" << "" << 2 << "action" << 1 << true;
+    QTest::newRow("question: cancel") << "Annuler" << "" << 2 << "cancel" << 2 << false;
+    QTest::newRow("question: escape") << "Annuler" << "" << 2 << "escape" << 2 << true;
+    QTest::newRow("question: close") << "Annuler" << "" << 2 << "close" << 2 << true;
+    QTest::newRow("question: enter") << "Annuler" << "" << 2 << "enter" << 1 << false;
+    // Three buttons.
+    QTest::newRow("three: action") << "Annuler" << "Copier" << 2 << "action" << 1 << true;
+    QTest::newRow("three: cancel") << "Annuler" << "Copier" << 2 << "cancel" << 2 << true;
+    QTest::newRow("three: alternate") << "Annuler" << "Copier" << 2 << "alternate" << 3 << false;
+    QTest::newRow("three: escape") << "Annuler" << "Copier" << 2 << "escape" << 2 << true;
+    QTest::newRow("three: escape to alternate") << "Annuler" << "Copier" << 3 << "escape" << 3 << true;
+    // The risky answer on the cancel button: Escape and close give the harmless one.
+    QTest::newRow("risky cancel: escape") << "Supprimer" << "" << 1 << "escape" << 1 << true;
+    QTest::newRow("risky cancel: close") << "Supprimer" << "" << 1 << "close" << 1 << true;
+    QTest::newRow("risky cancel: pressed") << "Supprimer" << "" << 1 << "cancel" << 2 << true;
+    QTest::newRow("escape answers nothing") << "Annuler" << "" << 0 << "escape" << 0 << true;
+}
+
+void TstMyDialogBox::answers()
+{
+    QFETCH(QString, cancel);
+    QFETCH(QString, alternate);
+    QFETCH(int, escapeAnswer);
+    QFETCH(QString, act);
+    QFETCH(int, expected);
+    QFETCH(bool, menuBefore);
+
+    Seen seen;
+    bool buttonsRight = false;
+    whenShown([&] {
+        auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
+        if (!dialog)
+            return false;
+        seen.shown = true;
+        seen.diagBox = Fncts::DrapDiagBox;
+        seen.menu = Fncts::DrapMenu;
+        buttonsRight = dialog->actionButton()->text() == QLatin1String("Ok")
+                       && (dialog->cancelButton() != nullptr) == !cancel.isEmpty()
+                       && (dialog->alternateButton() != nullptr) == !alternate.isEmpty()
+                       && dialog->windowTitle().isEmpty() && QApplication::overrideCursor()
+                       && QApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+        if (act == QLatin1String("action"))
+            QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+        else if (act == QLatin1String("cancel"))
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        else if (act == QLatin1String("alternate"))
+            QTest::mouseClick(dialog->alternateButton(), Qt::LeftButton);
+        else if (act == QLatin1String("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (act == QLatin1String("enter"))
+            QTest::keyClick(dialog, Qt::Key_Return);
+        else if (act == QLatin1String("close"))
+            dialog->close();
+        return true;
+    });
+    Fncts::DrapMenu = menuBefore;
+    Fncts::DrapDiagBox = false;
+    const qint16 answer = Fncts::MyDialogBox(QStringLiteral("Message"), QStringLiteral("Explication"),
+                                             QStringLiteral("Ok"), cancel, alternate, 0, nullptr, qint16(escapeAnswer));
+    QVERIFY(seen.shown);
+    QVERIFY(buttonsRight);
+    QVERIFY(seen.diagBox);
+    QVERIFY(!seen.menu);
+    QCOMPARE(int(answer), expected);
+    QCOMPARE(Fncts::DrapMenu, menuBefore);
+    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!QApplication::overrideCursor());
+    QTRY_VERIFY(!findTopLevel<MyDialogBoxWidget>());
+}
+
+void TstMyDialogBox::emptyTexts()
+{
+    QString message;
+    bool explanationShown = true;
+    whenShown([&] {
+        auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
+        if (!dialog)
+            return false;
+        message = dialog->messageLabel()->text();
+        explanationShown = dialog->explanationLabel()->isVisible();
+        dialog->actionButton()->click();
+        return true;
+    });
+    QCOMPARE(int(Fncts::MyDialogBox(QString(), QString(), QStringLiteral("Ok"), QString(), QString(), 1)), 1);
+    QCOMPARE(message, QStringLiteral(" "));
+    QVERIFY(!explanationShown);
+}
+
+void TstMyDialogBox::emptyActionCaption()
+{
+    QString report;
+    QString caption;
+    whenShown([&] {
+        auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
+        if (!dialog)
+            return false;
+        if (auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"))) {
+            report = box->text();
+            box->close();
+        }
+        caption = dialog->actionButton()->text();
+        dialog->actionButton()->click();
+        return true;
+    });
+    QCOMPARE(int(Fncts::MyDialogBox(QStringLiteral("m"), QString(), QString(), QString(), QString(), 0)), 1);
+    QCOMPARE(report, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+    QVERIFY(!caption.isEmpty());
+    QVERIFY(!Fncts::DrapDiagBox);
+}
+
+void TstMyDialogBox::saveChooser_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TstMyDialogBox::saveChooser()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    QFile old(root + QStringLiteral("/Old.txt"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    Seen seen;
+    QString folder;
+    QString offered;
+    whenShown([&] {
+        auto *chooser = findTopLevel<QFileDialog>(QStringLiteral("MyDialogSave"));
+        if (!chooser)
+            return false;
+        seen.shown = true;
+        seen.diagBox = Fncts::DrapDiagBox;
+        seen.menu = Fncts::DrapMenu;
+        folder = chooser->directory().absolutePath();
+        if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            offered = name->text();
+        if (accept) {
+            chooser->selectFile(root + QStringLiteral("/New.txt"));
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else {
+            QTest::keyClick(chooser, Qt::Key_Escape);
+        }
+        return true;
+    });
+    Fncts::DrapMenu = true;
+    const QString chosen = Fncts::MyDialogSave(root + QStringLiteral("/Old.txt"), QStringLiteral("Titre"),
+                                               QStringLiteral("text"), QStringLiteral("Log Sordane.txt"));
+    QVERIFY(seen.shown);
+    QVERIFY(seen.diagBox);
+    QVERIFY(!seen.menu);
+    QCOMPARE(folder, root);
+    QCOMPARE(offered, QStringLiteral("Old.txt"));
+    QCOMPARE(chosen, accept ? root + QStringLiteral("/New.txt") : QString());
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TstMyDialogBox)
+#include "tst_mydialogbox.moc"
