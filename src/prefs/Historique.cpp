@@ -1,0 +1,126 @@
+#include "prefs/Historique.h"
+
+#include "core/AppState.h"
+#include "platform/UiServices.h"
+#include "prefs/PrefsFichier.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace Prefs {
+
+namespace {
+
+bool EstUtf8(const QByteArray &encodage)
+{
+    return encodage.compare("UTF-8", Qt::CaseInsensitive) == 0 || encodage.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// The file lies in the real preferences folder: it is then private to the user.
+bool DansDossierPref(const AppState &app, const QString &fichier)
+{
+    const QString dossier = DossierPrefReel(app);
+    if (dossier.isEmpty())
+        return false;
+    const QString a = QFileInfo(dossier).canonicalFilePath();
+    const QString b = QFileInfo(QFileInfo(fichier).absolutePath()).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
+void Signaler(const char *texte)
+{
+    Fncts::BeepNbT(3);
+    platform::Ui().PlainMessage(QStringLiteral("Error ! Please contact the authors.\n") + QLatin1String(texte));
+}
+
+} // namespace
+
+QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces)
+{
+    if (exces <= 0)
+        return utf8;
+    const qsizetype taille = utf8.size();
+    if (exces > taille)
+        return QByteArray();
+    static const QByteArray etoiles(LongSepHist, '*');
+    qsizetype de = qsizetype(exces - 1);
+    while (de < taille) {
+        const qsizetype p = utf8.indexOf(etoiles, de);
+        if (p < 0)
+            break;
+        const qsizetype fin = p + LongSepHist;
+        const bool debutLigne = p == 0 || utf8[p - 1] == '\n';
+        if (debutLigne) {
+            if (fin == taille)
+                return QByteArray();
+            if (utf8[fin] == '\n')
+                return utf8.mid(fin + 1);
+            if (utf8[fin] == '\r' && fin + 1 < taille && utf8[fin + 1] == '\n')
+                return utf8.mid(fin + 2);
+            if (utf8[fin] == '\r' && fin + 1 == taille)
+                return QByteArray();
+        }
+        // Not a separator line: the next one can only start on a later line.
+        const qsizetype nl = utf8.indexOf('\n', p);
+        if (nl < 0)
+            break;
+        de = nl + 1;
+    }
+    // No separator line: cut at the first line end at or after the excess.
+    const qsizetype nl = utf8.indexOf('\n', qsizetype(exces - 1));
+    return nl < 0 ? QByteArray() : utf8.mid(nl + 1);
+}
+
+void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+{
+    QByteArray utf8 = app.HistMessSupp.toUtf8();
+    const qint64 exces = qint64(utf8.size()) - qint64(app.HistMaxTaille) * 1000;
+    if (exces > 0) {
+        utf8 = CouperHistorique(utf8, exces);
+        app.HistMessSupp = QString::fromUtf8(utf8);
+    }
+
+    bool ok = !fichier.isEmpty();
+    QByteArray octets;
+    if (ok && EstUtf8(encodage)) {
+        octets = utf8;
+    } else if (ok) {
+        QStringEncoder encodeur(encodage.constData());
+        ok = encodeur.isValid();
+        if (ok) {
+            octets = encodeur.encode(app.HistMessSupp);
+            ok = !encodeur.hasError();
+        }
+    }
+    ok = ok && EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
+    if (!ok)
+        Signaler("HistSauver, problem while writing file!");
+}
+
+void HistCharger(AppState &app, const QString &fichier, const QByteArray &encodage)
+{
+    if (fichier.isEmpty() || !QFileInfo::exists(fichier))
+        return;
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Signaler("HistCharger, problem while reading file!");
+        return;
+    }
+    const QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        Signaler("HistCharger, problem while reading file!");
+        return;
+    }
+    QStringDecoder decodeur(encodage.constData());
+    if (!decodeur.isValid()) {
+        Signaler("HistCharger, problem while reading file!");
+        return;
+    }
+    app.HistMessSupp = decodeur.decode(octets);
+}
+
+} // namespace Prefs

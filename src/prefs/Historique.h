@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+class AppState;
+
+// The history of removed messages on disk: "Historic Removed Mess.txt" in the
+// real preferences folder, the very text of App.HistMessSupp (records, each
+// closed by a line of 89 "*" and CR LF). It is read whole at start-up and,
+// at quit or on an export, cut to its size limit at a record boundary and
+// written whole.
+namespace Prefs {
+
+inline constexpr QStringView NomFichHist = u"Historic Removed Mess.txt";
+
+// The line that closes every record, without its line end.
+inline constexpr int LongSepHist = 89;
+
+// What is kept of a history (its UTF-8 bytes) that is `exces` bytes over its
+// limit: the text after the first separator line that starts at or after
+// byte `exces` (counted from 1) and after that line's end. A separator line
+// is exactly 89 "*" on a line of its own, ended by CR LF (or LF, or the end
+// of the text): a longer or shorter line of stars is not one. Without such a
+// line, the text after the first line end at or after byte `exces` is kept,
+// so the limit holds and no character is cut. Nothing is cut for an excess
+// of 0 or less.
+QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces);
+
+// Cuts App.HistMessSupp to App.HistMaxTaille thousands of bytes (in memory,
+// before anything is written) and writes it whole, atomically, to `fichier`
+// in the encoding named `encodage` (a converter name). A failure gives three
+// beeps and a message box; the old file then stays whole.
+void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
+
+// Replaces App.HistMessSupp by the whole text of `fichier`, read in
+// `encodage`, when the file exists. A failure gives three beeps and a
+// message box, and the history keeps its text.
+void HistCharger(AppState &app, const QString &fichier, const QByteArray &encodage);
+
+} // namespace Prefs

@@ -1,0 +1,192 @@
+#include "core/AppState.h"
+#include "platform/UiServices.h"
+#include "prefs/Historique.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kSep = QByteArray(89, '*') + "\r\n";
+
+// A record of the history: its lines, an empty line and the separator line.
+QByteArray Enreg(const QByteArray &corps)
+{
+    return "Taille : 1 Ko\r\nDe : a@b.test\r\n" + corps + "\r\n\r\n" + kSep;
+}
+
+// A history of `n` records of `taille` bytes each (separator included).
+QByteArray Historique(int n, int taille, char remplissage = 'x')
+{
+    QByteArray h;
+    for (int i = 0; i < n; ++i) {
+        QByteArray e = Enreg(QByteArray());
+        e = Enreg(QByteArray(taille - e.size(), remplissage));
+        h += e;
+    }
+    return h;
+}
+
+QByteArray Contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstHistorique : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+
+private Q_SLOTS:
+    void coupeAscii_data()
+    {
+        QTest::addColumn<QByteArray>("histoire");
+        QTest::addColumn<qint64>("limite");   // bytes
+        QTest::addColumn<qint64>("debut");    // where the kept text starts, -1 for unchanged
+
+        const QByteArray h = Historique(150, 1000); // 150,000 bytes, records of 1000
+        QTest::newRow("within the limit") << h << qint64(150000) << qint64(-1);
+        QTest::newRow("excess of 1: the first record goes") << Historique(100, 1000) + "y" << qint64(100000)
+                                                           << qint64(1000);
+        // Excess 50,000: the first separator that starts at or after byte
+        // 50,000 is the one of record 50, which starts at byte 49,909.
+        QTest::newRow("excess of 50,000") << h << qint64(100000) << qint64(51000);
+        // Record 49's separator starts at byte 49,910 (counted from 1).
+        QTest::newRow("separator starting on the search position") << h << qint64(150000 - 49910) << qint64(50000);
+        QTest::newRow("separator starting one byte before it") << h << qint64(150000 - 49911) << qint64(51000);
+    }
+
+    void coupeAscii()
+    {
+        QFETCH(QByteArray, histoire);
+        QFETCH(qint64, limite);
+        QFETCH(qint64, debut);
+        const QByteArray garde = Prefs::CouperHistorique(histoire, histoire.size() - limite);
+        if (debut < 0) {
+            QCOMPARE(garde, histoire);
+            return;
+        }
+        QCOMPARE(garde, histoire.mid(debut));
+        QVERIFY(garde.size() <= limite - 90);
+    }
+
+    void coupeMultioctet()
+    {
+        // 300 records of 1000 bytes, most of them two-byte characters: the
+        // excess is counted and searched in bytes, so exactly the records that
+        // must go are cut, never more.
+        QByteArray h;
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray vide = Enreg(QByteArray());
+            QByteArray corps = QString(QChar(0x00E9)).toUtf8().repeated((1000 - vide.size()) / 2);
+            if ((1000 - vide.size()) % 2)
+                corps += 'x';
+            h += Enreg(corps);
+        }
+        QCOMPARE(h.size(), 300000);
+        const qint64 exces = h.size() - 200000;
+        const QByteArray garde = Prefs::CouperHistorique(h, exces);
+        QCOMPARE(garde.size(), 199000); // records 101 to 300: the limit, less one record at most
+        QVERIFY(garde.startsWith("Taille : 1 Ko\r\n"));
+        QVERIFY(!QString::fromUtf8(garde).contains(QChar::ReplacementCharacter));
+    }
+
+    void lignesDEtoilesQuiNeSontPasDesSeparateurs()
+    {
+        // A longer or shorter line of stars, or stars after text on a line,
+        // do not close a record.
+        const QByteArray piege = Enreg(QByteArray(100, '*') + "\r\n" + QByteArray(88, '*') + "\r\nvu : " + kSep
+                                       + QByteArray(89, '*') + "+\r\n");
+        const QByteArray suivant = Enreg("suivant");
+        const QByteArray h = piege + suivant + Enreg("dernier");
+        const QByteArray garde = Prefs::CouperHistorique(h, 1);
+        QCOMPARE(garde, suivant + Enreg("dernier"));
+    }
+
+    void sansSeparateur()
+    {
+        // No separator at or after the excess: the text is cut at a line end
+        // so that the limit holds and no character is split.
+        const QByteArray h = QString(QStringLiteral("ligne é\r\n")).toUtf8().repeated(1000);
+        const QByteArray garde = Prefs::CouperHistorique(h, 15);
+        QVERIFY(garde.size() <= h.size() - 15);
+        QVERIFY(garde.startsWith("ligne"));
+        QCOMPARE(Prefs::CouperHistorique("pas de fin de ligne", 3), QByteArray());
+        QCOMPARE(Prefs::CouperHistorique("abc", 0), QByteArray("abc"));
+        QCOMPARE(Prefs::CouperHistorique(kSep, 1), QByteArray());
+    }
+
+    void sauverEtCharger()
+    {
+        platform::UiRecorder ui;
+        AppState app;
+        app.DossierPref = m_tmp.path();
+        app.HistMaxTaille = 100;
+        const QString fichier = QDir(m_tmp.path()).filePath(QStringLiteral("Historic Removed Mess.txt"));
+        const QByteArray h = Historique(150, 1000, 'e');
+        app.HistMessSupp = QString::fromUtf8(h);
+
+        Prefs::HistSauver(app, fichier, "UTF-8");
+        // Cut in memory before it is written.
+        QCOMPARE(app.HistMessSupp.toUtf8(), h.mid(51000));
+        QCOMPARE(Contenu(fichier), h.mid(51000));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(fichier).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+
+        AppState relu;
+        relu.HistMessSupp = QStringLiteral("avant");
+        Prefs::HistCharger(relu, fichier, "UTF-8");
+        QCOMPARE(relu.HistMessSupp, app.HistMessSupp);
+
+        // A missing file leaves the history as it is, silently.
+        Prefs::HistCharger(relu, fichier + QStringLiteral(".absent"), "UTF-8");
+        QCOMPARE(relu.HistMessSupp, app.HistMessSupp);
+        QCOMPARE(ui.beeps, 0);
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    void exportEncodage()
+    {
+        platform::UiRecorder ui;
+        AppState app;
+        app.HistMaxTaille = 100;
+        app.HistMessSupp = QString::fromUtf8(Enreg("Objet : été 2024 €"));
+        const QString fichier = QDir(m_tmp.path()).filePath(QStringLiteral("Log Sordane.txt"));
+        Prefs::HistSauver(app, fichier, "windows-1252");
+        QVERIFY(Contenu(fichier).contains("Objet : \xE9t\xE9 2024 \x80\r\n"));
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    void echecs()
+    {
+        platform::UiRecorder ui;
+        AppState app;
+        app.HistMaxTaille = 100;
+        app.HistMessSupp = QStringLiteral("texte");
+        const QString absent = QDir(m_tmp.path()).filePath(QStringLiteral("absent/Historic Removed Mess.txt"));
+        Prefs::HistSauver(app, absent, "UTF-8");
+        QTRY_COMPARE(ui.beeps, 3);
+        QCOMPARE(ui.plainMessages,
+                 QStringList{QStringLiteral("Error ! Please contact the authors.\nHistSauver, problem while writing file!")});
+
+        // A folder in place of the file cannot be read: the history keeps its text.
+        const QString dossier = QDir(m_tmp.path()).filePath(QStringLiteral("dossier.txt"));
+        QVERIFY(QDir().mkpath(dossier));
+        Prefs::HistCharger(app, dossier, "UTF-8");
+        QTRY_COMPARE(ui.beeps, 6);
+        QCOMPARE(ui.plainMessages.last(),
+                 QStringLiteral("Error ! Please contact the authors.\nHistCharger, problem while reading file!"));
+        QCOMPARE(app.HistMessSupp, QStringLiteral("texte"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistorique)
+#include "tst_historique.moc"

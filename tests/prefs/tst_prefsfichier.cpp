@@ -1,0 +1,346 @@
+#include "core/AppState.h"
+#include "platform/UiServices.h"
+#include "prefs/PrefsFichier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using Prefs::PrefsModel;
+
+namespace {
+
+const QDateTime kLancement(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+// The permission bits as the system holds them (0600, 0700 …).
+int Mode(const QString &chemin)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QByteArray Contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+FicheCpte Compte(const QString &nom, const QString &passe)
+{
+    FicheCpte c;
+    c.UserCpte = nom;
+    c.UserNameIn = nom.toLower();
+    c.UserPassIn = passe;
+    c.UserPassOut = passe;
+    c.PopServer = QStringLiteral("pop.exemple.test");
+    return c;
+}
+
+// Windows as a test sees them: records what it is given and hands back fixed values.
+class FenetresTest : public Prefs::PrefsFenetres
+{
+public:
+    void NoterPrefs(PrefsModel &m) const override
+    {
+        m.FenetreWinMain = {20, 60, 800, 600};
+        m.Separator = 321;
+        m.ReleverAuto = true;
+        m.VolSon = 42;
+        m.Comptes = comptes;
+    }
+    void AppliquerPrefs(const PrefsModel &m) override
+    {
+        appels << QStringLiteral("AppliquerPrefs");
+        recu = m;
+    }
+    void AffCpteMess(bool globale, bool afficher) override
+    {
+        appels << QStringLiteral("AffCpteMess %1 %2").arg(globale).arg(afficher);
+    }
+    QList<FicheCpte> comptes;
+    QStringList appels;
+    PrefsModel recu;
+};
+
+class AppTest : public AppState
+{
+public:
+    explicit AppTest(const QString &dossier)
+    {
+        DossierPref = dossier;
+        DateDuJour = kLancement;
+        SetSavedDefaults();
+    }
+};
+
+} // namespace
+
+class TstPrefsFichier : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+
+    QString Dossier(const QString &nom)
+    {
+        const QString d = QDir(m_tmp.path()).filePath(nom);
+        QDir().mkpath(d);
+        return d;
+    }
+
+private Q_SLOTS:
+    void sauverPuisCharger()
+    {
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("aller-retour"));
+        const QString fichier = QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt"));
+
+        AppTest app(dossier);
+        app.AutoCheckUpdt = true;
+        app.HistMaxTaille = 555;
+        app.WLogL = 7;
+        app.AppPassW = QStringLiteral("Sésame");
+        app.MemParamSauv = {QStringLiteral("True"), QStringLiteral("1,2,292,134"), QStringLiteral("3,4,64,64")};
+        FenetresTest fen;
+        fen.comptes = {Compte(QStringLiteral("Un"), QStringLiteral("p1")), Compte(QStringLiteral("Deux"), QString())};
+        PrefsModel m;
+        Prefs::PrefsSauver(app, m, &fen);
+        const QByteArray premier = Contenu(fichier);
+        QCOMPARE(premier, m.Ecrire());
+        QVERIFY(premier.startsWith("Date Launch :@: 2024-03-05 14:07:09\r\n"));
+        QVERIFY(premier.contains("Aff CpteMess :@: True\r\nFenetre CpteMess"));
+        QVERIFY(premier.contains("Fenetre Details :@: 1,2,292,134\r\n"));
+        QVERIFY(premier.contains("Separator :@: 321\r\n"));
+        QCOMPARE(Mode(fichier), 0600);
+        QVERIFY(!QFileInfo::exists(fichier + QStringLiteral(".bak")));
+
+        // The next save keeps the previous file as .bak.
+        app.AutoCheckUpdt = false;
+        Prefs::PrefsSauver(app, m, &fen);
+        QCOMPARE(Contenu(fichier + QStringLiteral(".bak")), premier);
+        QVERIFY(Contenu(fichier).contains("Auto Check Update :@: False\r\n"));
+        QCOMPARE(Mode(fichier + QStringLiteral(".bak")), 0600);
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        // Read back into a fresh application state and fresh windows.
+        AppTest lu(dossier);
+        FenetresTest fen2;
+        PrefsModel m2;
+        QVERIFY(!Prefs::PrefsCharger(lu, m2, &fen2));
+        QCOMPARE(fen2.appels, (QStringList{QStringLiteral("AppliquerPrefs"), QStringLiteral("AffCpteMess 0 1")}));
+        QCOMPARE(fen2.recu.Comptes.size(), 2);
+        QCOMPARE(fen2.recu.Comptes[0].UserPassIn, QStringLiteral("p1"));
+        QCOMPARE(fen2.recu.Separator, qint16(321));
+        QCOMPARE(fen2.recu.VolSon, qint16(42));
+        QVERIFY(fen2.recu.ReleverAuto);
+        QVERIFY(fen2.recu.Lecture.FenetreDetailsLue);
+        QCOMPARE(lu.HistMaxTaille, 555);
+        QCOMPARE(lu.WLogL, qint16(7));
+        QCOMPARE(lu.AppPassW, QStringLiteral("Sésame"));
+        QCOMPARE(lu.DateDerLaunch, kLancement);
+        QCOMPARE(ui.beeps, 0);
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    void sansDossierRienNEstEcrit()
+    {
+        platform::UiRecorder ui;
+        const QString absent = QDir(m_tmp.path()).filePath(QStringLiteral("absent"));
+        for (const QString &d : {QString(), absent}) {
+            AppTest app(d);
+            PrefsModel m;
+            Prefs::PrefsSauver(app, m);
+        }
+        QVERIFY(!QFileInfo::exists(absent));
+        QTest::qWait(400);
+        QCOMPARE(ui.beeps, 0);
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    void sansFichier()
+    {
+        platform::UiRecorder ui;
+        AppTest app(Dossier(QStringLiteral("vide")));
+        app.AffHelpTag = false;
+        app.HistMaxTaille = 1;
+        FenetresTest fen;
+        PrefsModel m;
+        QVERIFY(Prefs::PrefsCharger(app, m, &fen));
+        QCOMPARE(m.Comptes.size(), 1);
+        QCOMPARE(m.Comptes[0].UserCpte, QStringLiteral("Compte par défaut"));
+        QVERIFY(app.AffHelpTag);
+        QCOMPARE(app.HistMaxTaille, 200);
+        QCOMPARE(app.DateDerLaunch, kLancement);
+        // A frame never read goes to the default place at the minimum size.
+        QCOMPARE(fen.recu.FenetreWinMain, (Prefs::Cadre{10, 50, 500, 300}));
+        QVERIFY(!fen.recu.Lecture.FenetreDetailsLue);
+        QCOMPARE(fen.appels.last(), QStringLiteral("AffCpteMess 0 0"));
+        QCOMPARE(ui.beeps, 0);
+        QVERIFY(ui.plainMessages.isEmpty());
+        QVERIFY(ui.dialogs.isEmpty());
+    }
+
+    void fichierIllisibleMisDeCote()
+    {
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("illisible"));
+        // Something that exists under the file's name and cannot be read as a file.
+        const QString fichier = QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt"));
+        QVERIFY(QDir().mkpath(fichier));
+        QFile garde(QDir(fichier).filePath(QStringLiteral("contenu")));
+        QVERIFY(garde.open(QIODevice::WriteOnly));
+        garde.write("à garder");
+        garde.close();
+
+        AppTest app(dossier);
+        PrefsModel m;
+        QVERIFY(Prefs::PrefsCharger(app, m));
+        QCOMPARE(m.Comptes.size(), 1); // never an empty account table
+        QTRY_COMPARE(ui.beeps, 3);
+        QCOMPARE(ui.plainMessages.size(), 1);
+        QVERIFY(ui.plainMessages[0].startsWith(
+            QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")));
+
+        // The first save puts the unreadable item aside and writes a new file.
+        Prefs::PrefsSauver(app, m);
+        QVERIFY(QFileInfo(fichier).isFile());
+        QCOMPARE(Contenu(QDir(dossier).filePath(QStringLiteral("Sordane Prefs (illisible).txt/contenu"))),
+                 QByteArray("à garder"));
+        QCOMPARE(ui.plainMessages.size(), 1);
+        // Only once.
+        Prefs::PrefsSauver(app, m);
+        QVERIFY(!QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("Sordane Prefs (illisible 2).txt"))));
+    }
+
+    void ecritureQuiEchoueGardeLAncien()
+    {
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("disque-plein"));
+        const QString fichier = QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt"));
+        AppTest app(dossier);
+        PrefsModel m;
+        m.Comptes = {Compte(QStringLiteral("Un"), QStringLiteral("p1"))};
+        Prefs::PrefsSauver(app, m);
+        const QByteArray avant = Contenu(fichier);
+        QVERIFY(!avant.isEmpty());
+
+        // The file grows beyond what the process may write: the write fails
+        // half-way, as on a full disk.
+        for (int i = 0; i < 200; ++i)
+            m.Comptes << Compte(QStringLiteral("Compte %1").arg(i), QStringLiteral("passe"));
+        struct rlimit ancienne;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+        struct rlimit petite = ancienne;
+        petite.rlim_cur = 8192;
+        const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &petite), 0);
+        Prefs::PrefsSauver(app, m);
+        setrlimit(RLIMIT_FSIZE, &ancienne);
+        std::signal(SIGXFSZ, signalAvant);
+
+        QCOMPARE(Contenu(fichier), avant);
+        QTRY_COMPARE(ui.beeps, 3);
+        QCOMPARE(ui.plainMessages,
+                 QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+        // No half-written file is left beside it.
+        const QStringList restes = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(restes.size() <= 2, qPrintable(restes.join(u',')));
+
+        // With room again, the save goes through.
+        Prefs::PrefsSauver(app, m);
+        QCOMPARE(Contenu(fichier), m.Ecrire());
+    }
+
+    void noticeDeVersionBeta()
+    {
+        platform::UiRecorder ui;
+        ui.defaultAnswer = 2;
+        const QString dossier = Dossier(QStringLiteral("beta"));
+        QFile f(QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Code Createur Clef :@: \r\ncode createur clef :@: x\r\nNom Compte :@: A\r\n"
+                "@##@ @##@ @##@ @##@ @##@ @##@ :@: @##@\r\n");
+        f.close();
+        AppTest app(dossier);
+        FenetresTest fen;
+        PrefsModel m;
+        ui.whileShowing = [&] { QCOMPARE(fen.appels, QStringList{QStringLiteral("AppliquerPrefs")}); };
+        QVERIFY(!Prefs::PrefsCharger(app, m, &fen));
+        QCOMPARE(ui.dialogs.size(), 1);
+        QCOMPARE(ui.dialogs[0].message,
+                 QStringLiteral("Sorry, you used beta version of Sordane and you should read this Web page."));
+        QCOMPARE(ui.dialogs[0].action, QStringLiteral("Open Web page"));
+        QCOMPARE(ui.dialogs[0].cancel, QStringLiteral("I don't care"));
+        QCOMPARE(ui.dialogs[0].icon, qint16(1));
+        QCOMPARE(fen.appels.size(), 2); // the count window comes after the notice
+    }
+
+    void lienVersLeDossier()
+    {
+        platform::UiRecorder ui;
+        const QString reel = Dossier(QStringLiteral("reel"));
+        const QString lien = QDir(m_tmp.path()).filePath(QStringLiteral("lien"));
+        QVERIFY(QFile::link(reel, lien));
+        AppTest app(lien);
+        PrefsModel m;
+        m.Comptes = {Compte(QStringLiteral("Un"), QString())};
+        Prefs::PrefsSauver(app, m);
+        QVERIFY(QFileInfo(QDir(reel).filePath(QStringLiteral("Sordane Prefs.txt"))).isFile());
+        QVERIFY(QFileInfo(lien).isSymLink());
+    }
+
+    void fichierLogEtTrousseau()
+    {
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("log"));
+        const QString log = QDir(dossier).filePath(QStringLiteral("Log Sordane.txt"));
+        QFile(log).open(QIODevice::WriteOnly);
+        AppTest app(dossier);
+        app.FichLog = log;
+        app.UtilTroussAcces = true; // no keychain here: passwords stay in the file
+        PrefsModel m;
+        m.Comptes = {Compte(QStringLiteral("Un"), QStringLiteral("p"))};
+        QVERIFY(!Prefs::ModeTrousseau(app, QCoreApplication::applicationDirPath()));
+        Prefs::PrefsSauver(app, m);
+        const QByteArray ecrit = Contenu(QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt")));
+        QVERIFY(ecrit.contains("Mot de Passe :@: "));
+        QVERIFY(ecrit.contains("Mot Smtp de Passe :@: "));
+        QVERIFY(ecrit.contains("Fichier Log :@: " + QString(log.mid(1)).replace(u'/', u'\\').toUtf8() + "\r\n"));
+
+        AppTest lu(dossier);
+        PrefsModel m2;
+        Prefs::PrefsCharger(lu, m2);
+        QCOMPARE(lu.FichLog, log);
+        QCOMPARE(m2.Comptes[0].UserPassIn, QStringLiteral("p"));
+
+        // An export file that is gone is written as the empty value.
+        QFile::remove(log);
+        Prefs::PrefsSauver(app, m);
+        QVERIFY(Contenu(QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt"))).contains("Fichier Log :@: \r\n"));
+    }
+
+    void dossierPortable()
+    {
+        QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/opt/s/SordanePrefs"), QStringLiteral("/opt/s")));
+        QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/opt/s/./SordanePrefs/"), QStringLiteral("/opt/s/")));
+        QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/opt/s/sordaneprefs"), QStringLiteral("/opt/s")));
+        QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/home/a/.config/Sordane"), QStringLiteral("/opt/s")));
+    }
+
+    void dossierPrive()
+    {
+        const QString d = QDir(m_tmp.path()).filePath(QStringLiteral("neuf/Sordane"));
+        QVERIFY(Prefs::CreerDossierPref(d));
+        QCOMPARE(Mode(d), 0700);
+        QVERIFY(Prefs::CreerDossierPref(d));
+        QVERIFY(!Prefs::CreerDossierPref(QString()));
+    }
+};
+
+QTEST_MAIN(TstPrefsFichier)
+#include "tst_prefsfichier.moc"
