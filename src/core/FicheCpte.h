@@ -25,7 +25,7 @@ struct FicheCpte {
     qint16 SmtpMode = 1;        // 0 STARTTLS, 1 TLS from the first byte
     bool Authentif = false;     // the SMTP server wants user and password
     QString Signatur;           // reply signature, several lines
-    qint16 NbMessage = -1;      // messages waiting on the server; -1 until counted
+    int NbMessage = -1;         // messages waiting on the server; -1 until counted (32-bit: a STAT of 70000 must not wrap)
 
     // The stored (scrambled) form of a password that did not unscramble into
     // text when the preferences were read (a key that is not the one it was

@@ -1,0 +1,503 @@
+// GLib's headers use the word "signals", which Qt defines as a macro: GMime
+// comes first, and only in this file.
+#include <gmime/gmime.h>
+
+#include "platform/MimeMessage.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <mutex>
+
+namespace platform {
+
+struct MimeMessage::Data : public QSharedData
+{
+    bool null = true;
+    QByteArray raw;
+    QByteArray source;
+    QList<MimeMessage::Header> headers;
+    QByteArray plain;
+    QByteArray html;
+    QList<MimeMessage::Attachment> attachments;
+};
+
+namespace {
+
+void initGMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One line of `raw` starting at `pos`: [pos, contentEnd) is the text,
+// [contentEnd, next) the line end (CR LF, LF, or nothing at the very end).
+struct Line
+{
+    qsizetype pos = 0;
+    qsizetype contentEnd = 0;
+    qsizetype next = 0;
+};
+
+Line lineAt(const QByteArray &raw, qsizetype pos)
+{
+    Line l;
+    l.pos = pos;
+    qsizetype nl = raw.indexOf('\n', pos);
+    if (nl < 0) {
+        l.contentEnd = l.next = raw.size();
+        return l;
+    }
+    l.next = nl + 1;
+    l.contentEnd = (nl > pos && raw.at(nl - 1) == '\r') ? nl - 1 : nl;
+    return l;
+}
+
+// The length of the header name of a line "Name: value", or -1 when the line
+// is not a header line. `colon` receives the colon's position.
+qsizetype headerName(const char *p, qsizetype len, qsizetype *colon)
+{
+    qsizetype i = 0;
+    while (i < len) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c == ':')
+            break;
+        if (c <= 32 || c >= 127) {
+            // Blanks may stand between the name and its colon, nothing else.
+            qsizetype j = i;
+            while (j < len && isBlank(p[j]))
+                ++j;
+            if (j < len && p[j] == ':' && j > 0 && i > 0) {
+                *colon = j;
+                return i;
+            }
+            return -1;
+        }
+        ++i;
+    }
+    if (i == 0 || i >= len)
+        return -1;
+    *colon = i;
+    return i;
+}
+
+bool isEmptyLine(const Line &l)
+{
+    return l.contentEnd == l.pos;
+}
+
+// Reads the header block starting at `pos`. Folded lines stay in the value
+// with their line ends; lines that are neither headers nor continuations are
+// skipped (as the MIME parser does). Returns the position of the body: after
+// the blank line, or the end of the data when there is none.
+qsizetype scanHeaders(const QByteArray &raw, qsizetype pos, QList<MimeMessage::Header> *out)
+{
+    qsizetype valueStart = -1; // of the header being read
+    qsizetype valueEnd = -1;
+    QByteArray name;
+    auto flush = [&] {
+        if (valueStart < 0)
+            return;
+        qsizetype s = valueStart;
+        while (s < valueEnd && isBlank(raw.at(s)))
+            ++s;
+        out->append({name, raw.mid(s, valueEnd - s)});
+        valueStart = -1;
+    };
+    while (pos < raw.size()) {
+        const Line l = lineAt(raw, pos);
+        if (isEmptyLine(l) && l.next > l.pos) {
+            flush();
+            return l.next;
+        }
+        const char *p = raw.constData() + l.pos;
+        const qsizetype len = l.contentEnd - l.pos;
+        qsizetype colon = 0;
+        if (len > 0 && isBlank(p[0])) {
+            if (valueStart >= 0)
+                valueEnd = l.contentEnd; // folded: the line break stays in the value
+        } else if (qsizetype n = headerName(p, len, &colon); n > 0) {
+            flush();
+            name = QByteArray(p, n);
+            valueStart = l.pos + colon + 1;
+            valueEnd = l.contentEnd;
+        } else {
+            flush();
+        }
+        pos = l.next;
+    }
+    flush();
+    return raw.size();
+}
+
+QByteArray unfold(QByteArray v)
+{
+    v.replace("\r\n", "");
+    v.replace('\n', "");
+    return v;
+}
+
+// The value of a parameter of a structured header value as it stands: the
+// quotes around it go, nothing is decoded. RFC 2231 pieces (name*0, name*1…
+// or name*) are joined in their order, still encoded.
+QByteArray rawParameter(const QByteArray &headerValue, const QByteArray &param)
+{
+    const QByteArray v = unfold(headerValue);
+    QByteArray plainValue;
+    bool havePlain = false;
+    QMap<int, QByteArray> pieces;
+    QByteArray extended; // name*=
+
+    qsizetype i = v.indexOf(';');
+    while (i >= 0 && i < v.size()) {
+        ++i; // past ';'
+        while (i < v.size() && isBlank(v.at(i)))
+            ++i;
+        const qsizetype eq = v.indexOf('=', i);
+        if (eq < 0)
+            break;
+        const QByteArray key = v.mid(i, eq - i).trimmed().toLower();
+        qsizetype j = eq + 1;
+        while (j < v.size() && isBlank(v.at(j)))
+            ++j;
+        QByteArray value;
+        if (j < v.size() && v.at(j) == '"') {
+            ++j;
+            while (j < v.size() && v.at(j) != '"') {
+                if (v.at(j) == '\\' && j + 1 < v.size())
+                    ++j;
+                value += v.at(j);
+                ++j;
+            }
+            i = v.indexOf(';', j);
+        } else {
+            const qsizetype end = v.indexOf(';', j);
+            value = v.mid(j, end < 0 ? -1 : end - j).trimmed();
+            i = end;
+        }
+        if (key == param) {
+            if (!havePlain) {
+                plainValue = value;
+                havePlain = true;
+            }
+        } else if (key == param + '*') {
+            extended = value;
+        } else if (key.startsWith(param + '*')) {
+            QByteArray num = key.mid(param.size() + 1);
+            if (num.endsWith('*'))
+                num.chop(1);
+            bool ok = false;
+            const int n = num.toInt(&ok);
+            if (ok && n >= 0 && n < 1000 && !pieces.contains(n))
+                pieces.insert(n, value);
+        }
+    }
+    if (havePlain)
+        return plainValue;
+    if (!extended.isEmpty())
+        return extended;
+    QByteArray joined;
+    for (auto it = pieces.cbegin(); it != pieces.cend(); ++it)
+        joined += it.value();
+    return joined;
+}
+
+QByteArray rawHeaderOf(GMimeObject *obj, const char *name)
+{
+    GMimeHeaderList *list = g_mime_object_get_header_list(obj);
+    if (!list)
+        return {};
+    GMimeHeader *h = g_mime_header_list_get_header(list, name);
+    if (!h)
+        return {};
+    const char *raw = g_mime_header_get_raw_value(h);
+    return raw ? QByteArray(raw).trimmed() : QByteArray();
+}
+
+QByteArray mimeTypeOf(GMimeObject *obj)
+{
+    GMimeContentType *ct = g_mime_object_get_content_type(obj);
+    if (!ct)
+        return QByteArrayLiteral("text/plain");
+    char *t = g_mime_content_type_get_mime_type(ct);
+    QByteArray r = t ? QByteArray(t).toLower() : QByteArrayLiteral("text/plain");
+    g_free(t);
+    return r;
+}
+
+bool isAttachmentDisposition(GMimeObject *obj)
+{
+    GMimeContentDisposition *cd = g_mime_object_get_content_disposition(obj);
+    if (!cd)
+        return false;
+    const char *disp = g_mime_content_disposition_get_disposition(cd);
+    return disp && g_ascii_strcasecmp(disp, "attachment") == 0;
+}
+
+QByteArray attachmentName(GMimeObject *obj)
+{
+    QByteArray name = rawParameter(rawHeaderOf(obj, "Content-Disposition"), "filename");
+    if (name.isEmpty())
+        name = rawParameter(rawHeaderOf(obj, "Content-Type"), "name");
+    return name;
+}
+
+QByteArray contentBytes(GMimePart *part)
+{
+    GMimeDataWrapper *w = g_mime_part_get_content(part);
+    if (!w)
+        return {};
+    GMimeStream *st = g_mime_data_wrapper_get_stream(w);
+    if (!st)
+        return {};
+    QByteArray out;
+    const gint64 len = g_mime_stream_length(st);
+    if (len > 0)
+        out.reserve(len);
+    g_mime_stream_reset(st);
+    char buf[65536];
+    for (;;) {
+        const gssize n = g_mime_stream_read(st, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, n);
+    }
+    return out;
+}
+
+struct Walker
+{
+    QByteArray plain;
+    QByteArray html;
+    QList<MimeMessage::Attachment> attachments;
+    QSet<QByteArray> boundaries;
+    bool havePlain = false;
+    bool haveHtml = false;
+
+    // Collects the boundaries of an attached message without taking its parts.
+    void collectBoundaries(GMimeObject *obj, int depth)
+    {
+        if (!obj || depth > 64)
+            return;
+        if (GMIME_IS_MULTIPART(obj)) {
+            GMimeMultipart *mp = GMIME_MULTIPART(obj);
+            if (const char *b = g_mime_multipart_get_boundary(mp))
+                boundaries.insert(QByteArray(b));
+            const int n = g_mime_multipart_get_count(mp);
+            for (int i = 0; i < n; ++i)
+                collectBoundaries(g_mime_multipart_get_part(mp, i), depth + 1);
+        } else if (GMIME_IS_MESSAGE_PART(obj)) {
+            GMimeMessage *inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(obj));
+            if (inner)
+                collectBoundaries(g_mime_message_get_mime_part(inner), depth + 1);
+        }
+    }
+
+    void walk(GMimeObject *obj, int depth)
+    {
+        if (!obj || depth > 64)
+            return;
+        if (GMIME_IS_MULTIPART(obj)) {
+            GMimeMultipart *mp = GMIME_MULTIPART(obj);
+            if (const char *b = g_mime_multipart_get_boundary(mp))
+                boundaries.insert(QByteArray(b));
+            const int n = g_mime_multipart_get_count(mp);
+            for (int i = 0; i < n; ++i)
+                walk(g_mime_multipart_get_part(mp, i), depth + 1);
+            return;
+        }
+        const QByteArray type = mimeTypeOf(obj);
+        const bool attached = isAttachmentDisposition(obj);
+        const QByteArray name = attachmentName(obj);
+        if (GMIME_IS_PART(obj) && !attached) {
+            if (type == "text/plain" && !havePlain) {
+                plain = contentBytes(GMIME_PART(obj));
+                havePlain = true;
+                return;
+            }
+            if (type == "text/html" && !haveHtml) {
+                html = contentBytes(GMIME_PART(obj));
+                haveHtml = true;
+                return;
+            }
+        }
+        if (GMIME_IS_MESSAGE_PART(obj))
+            collectBoundaries(obj, depth + 1);
+        if (attached || !name.isEmpty())
+            attachments.append({name, type});
+    }
+};
+
+bool isBoundaryLine(const char *p, qsizetype len, const QSet<QByteArray> &boundaries, bool *closing)
+{
+    if (len < 3 || p[0] != '-' || p[1] != '-')
+        return false;
+    while (len > 2 && isBlank(p[len - 1]))
+        --len;
+    QByteArray b(p + 2, len - 2);
+    if (boundaries.contains(b)) {
+        *closing = false;
+        return true;
+    }
+    if (b.endsWith("--")) {
+        b.chop(2);
+        if (boundaries.contains(b)) {
+            *closing = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The source as this object writes it: header lines of the message and of
+// every part read "Name: value"; all other bytes, line ends included, stay.
+QByteArray writeSource(const QByteArray &raw, const QSet<QByteArray> &boundaries)
+{
+    QByteArray out;
+    out.reserve(raw.size() + 64);
+    bool inHeaders = true;
+    bool nestedMessage = false; // the header block says message/rfc822: another block follows
+    qsizetype pos = 0;
+    while (pos < raw.size()) {
+        const Line l = lineAt(raw, pos);
+        const char *p = raw.constData() + l.pos;
+        const qsizetype len = l.contentEnd - l.pos;
+        if (inHeaders) {
+            qsizetype colon = 0;
+            qsizetype n = 0;
+            if (isEmptyLine(l)) {
+                inHeaders = nestedMessage;
+                nestedMessage = false;
+                out.append(p, l.next - l.pos);
+            } else if (len > 0 && !isBlank(p[0]) && (n = headerName(p, len, &colon)) > 0) {
+                qsizetype v = colon + 1;
+                while (v < len && isBlank(p[v]))
+                    ++v;
+                out.append(p, n);
+                out.append(": ");
+                out.append(p + v, l.next - l.pos - v);
+                if (n == 12 && qstrnicmp(p, "content-type", 12) == 0) {
+                    const QByteArray value = QByteArray(p + v, len - v).trimmed().toLower();
+                    nestedMessage = value.startsWith("message/rfc822");
+                }
+            } else {
+                out.append(p, l.next - l.pos);
+            }
+        } else {
+            bool closing = false;
+            if (isBoundaryLine(p, len, boundaries, &closing))
+                inHeaders = !closing;
+            out.append(p, l.next - l.pos);
+        }
+        pos = l.next;
+    }
+    return out;
+}
+
+} // namespace
+
+MimeMessage::MimeMessage() : d(new Data)
+{
+}
+
+MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
+{
+    d->null = false;
+    d->raw = raw;
+
+    // Top-level headers straight from the bytes, so that a NUL inside a value
+    // does not cut it short.
+    scanHeaders(raw, 0, &d->headers);
+
+    initGMime();
+    Walker walker;
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size()));
+    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
+    GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
+    if (message) {
+        walker.walk(g_mime_message_get_mime_part(message), 0);
+        g_object_unref(message);
+    }
+    g_object_unref(parser);
+    g_object_unref(stream);
+
+    d->plain = walker.plain;
+    d->html = walker.html;
+    d->attachments = walker.attachments;
+    d->source = writeSource(raw, walker.boundaries);
+}
+
+MimeMessage::MimeMessage(const MimeMessage &other) = default;
+MimeMessage &MimeMessage::operator=(const MimeMessage &other) = default;
+MimeMessage::~MimeMessage() = default;
+
+bool MimeMessage::isNull() const
+{
+    return d->null;
+}
+
+QByteArray MimeMessage::rawSource() const
+{
+    return d->raw;
+}
+
+QByteArray MimeMessage::source() const
+{
+    return d->source;
+}
+
+QList<MimeMessage::Header> MimeMessage::headers() const
+{
+    return d->headers;
+}
+
+QByteArray MimeMessage::header(const QByteArray &name) const
+{
+    for (const Header &h : d->headers) {
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value;
+    }
+    return {};
+}
+
+QByteArray MimeMessage::fromAddress() const
+{
+    return header("From");
+}
+
+QByteArray MimeMessage::subject() const
+{
+    return header("Subject");
+}
+
+QByteArray MimeMessage::to() const
+{
+    return header("To");
+}
+
+QByteArray MimeMessage::cc() const
+{
+    return header("Cc");
+}
+
+QByteArray MimeMessage::bodyPlainText() const
+{
+    return d->plain;
+}
+
+QByteArray MimeMessage::bodyHtml() const
+{
+    return d->html;
+}
+
+QList<MimeMessage::Attachment> MimeMessage::attachments() const
+{
+    return d->attachments;
+}
+
+} // namespace platform
