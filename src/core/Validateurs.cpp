@@ -1,0 +1,203 @@
+#include "core/Validateurs.h"
+
+#include "platform/UiServices.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ReglesApp {
+
+namespace {
+
+const QChar Sep = QLatin1Char('\\');
+
+// The path text of a folder of the "/" volume, ending in a backslash; empty
+// when the folder is not there.
+QString texteDossier(const QString &dossier)
+{
+    if (!QFileInfo(dossier).isDir())
+        return QString();
+    return dossier.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(Sep) + Sep;
+}
+
+bool estEntreeBureau(const QString &texte)
+{
+    return texte.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+}
+
+const QString &dossierDe(const QString &texte, const DossiersApplis &d)
+{
+    return estEntreeBureau(texte) ? d.Bureau : d.Executables;
+}
+
+// A code as a field holds it; outside the signed 16-bit range it is no code.
+qint16 codeChamp(const QString &texte, bool &horsPlage)
+{
+    const qint64 v = NombreChamp(texte);
+    horsPlage = v < -32768 || v > 32767;
+    return qint16(v);
+}
+
+} // namespace
+
+qint16 VrifSSLtype(qint16 type)
+{
+    return (type == 1 || type == 3 || type == 4 || type == 5) ? type : qint16(1);
+}
+
+qint16 VrifSMTPmode(qint16 mode)
+{
+    return (mode == 0 || mode == 1) ? mode : qint16(1);
+}
+
+quint16 VrifPort(qint64 port, quint16 defaultPort)
+{
+    return (port >= 0 && port <= 65535) ? quint16(port) : defaultPort;
+}
+
+qint64 NombreChamp(const QString &texte)
+{
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negatif = false;
+    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
+        negatif = texte.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    // Far beyond every accepted value, far from overflowing.
+    constexpr qint64 Plafond = qint64(1) << 40;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const QChar c = texte.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        v = std::min(Plafond, v * 10 + (c.unicode() - '0'));
+    }
+    return negatif ? -v : v;
+}
+
+QString VrifPortTexte(const QString &texte, quint16 defaultPort)
+{
+    return QString::number(VrifPort(NombreChamp(texte), defaultPort));
+}
+
+QString VrifSSLtypeTexte(const QString &texte)
+{
+    bool horsPlage = false;
+    const qint16 v = codeChamp(texte, horsPlage);
+    return QString::number(horsPlage ? VrifSSLtype(-1) : VrifSSLtype(v));
+}
+
+QString VrifSMTPmodeTexte(const QString &texte)
+{
+    bool horsPlage = false;
+    const qint16 v = codeChamp(texte, horsPlage);
+    return QString::number(horsPlage ? VrifSMTPmode(-1) : VrifSMTPmode(v));
+}
+
+DossiersApplis DossiersApplisSysteme()
+{
+    return DossiersApplis{texteDossier(QStringLiteral("/usr/share/applications")),
+                          texteDossier(QStringLiteral("/usr/bin"))};
+}
+
+QString FaireMailAppPath(const QString &path, const QString &mailAppPath, const DossiersApplis &dossiers)
+{
+    if (!path.isEmpty()) {
+        const QString &a = dossierDe(path, dossiers);
+        if (!a.isEmpty() && path.startsWith(a, Qt::CaseInsensitive))
+            return QLatin1Char(':') + path.mid(a.size());
+        return path;
+    }
+    if (mailAppPath.startsWith(QLatin1Char(':'))) {
+        const QString reste = mailAppPath.mid(1);
+        return dossierDe(reste, dossiers) + reste;
+    }
+    return mailAppPath;
+}
+
+QString FaireMailAppPath(const QString &path, const QString &mailAppPath)
+{
+    return FaireMailAppPath(path, mailAppPath, DossiersApplisSysteme());
+}
+
+qint16 SelLignListe(const QList<int> &lignesSel, qint16 nNbre, qint16 lastRow)
+{
+    int bas = int(lastRow) + 1;
+    int haut = -1;
+    for (int r : lignesSel) {
+        if (r < 0 || r > lastRow)
+            continue;
+        bas = std::min(bas, r);
+        haut = std::max(haut, r);
+    }
+    if (bas == haut)
+        return qint16(std::clamp(bas + int(nNbre), 0, std::max(0, int(lastRow))));
+
+    int pris;
+    if (nNbre == -1) {
+        pris = bas;
+    } else if (nNbre == 1) {
+        pris = haut;
+    } else {
+        platform::Ui().Beep();
+        platform::Ui().PlainMessage(QStringLiteral("Error ! Please contact the authors.\nSelLignListe\nnNbre = ")
+                                    + QString::number(nNbre));
+        pris = nNbre;
+    }
+    return (pris < 0 || pris > lastRow) ? qint16(0) : qint16(pris);
+}
+
+QString CtrlOuvFenetresTexte(const QStringList &titres)
+{
+    if (titres.size() <= 1)
+        return QString();
+    QStringList lignes{
+        QStringLiteral("Error ! Please contact the authors, PrefsCharger, Windows launched before read AffHelpTag !"),
+        QStringLiteral(" "),
+        QString::number(titres.size()) + QStringLiteral(" windows :"),
+    };
+    for (const QString &t : titres)
+        lignes.append(QStringLiteral(" \u2022 '") + t + QLatin1Char('\''));
+    return lignes.join(QLatin1Char('\n'));
+}
+
+QStringList TitresFenetresOuvertes()
+{
+    QStringList titres;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return titres;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        switch (w->type()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Drawer:
+        case Qt::Tool:
+            titres.append(w->title());
+            break;
+        default: // menus, tooltips, splash screens, the desktop
+            break;
+        }
+    }
+    return titres;
+}
+
+void CtrlOuvFenetres(const QStringList &titres)
+{
+    const QString texte = CtrlOuvFenetresTexte(titres);
+    if (!texte.isEmpty())
+        platform::Ui().PlainMessage(texte);
+}
+
+void CtrlOuvFenetres()
+{
+    CtrlOuvFenetres(TitresFenetresOuvertes());
+}
+
+} // namespace ReglesApp
