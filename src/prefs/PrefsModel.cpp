@@ -1,5 +1,7 @@
 #include "prefs/PrefsModel.h"
 
+#include "core/Validateurs.h"
+
 #include "prefs/CoDec.h"
 
 #include <QHash>
@@ -295,16 +297,6 @@ QString TexteCadre(const Cadre &c)
     return QStringLiteral("%1,%2,%3,%4").arg(c.L).arg(c.T).arg(c.W).arg(c.H);
 }
 
-qint16 VrifSSLtype(qint16 v)
-{
-    return (v == 1 || v == 3 || v == 4 || v == 5) ? v : qint16(1);
-}
-
-qint16 VrifSMTPmode(qint16 v)
-{
-    return (v == 0 || v == 1) ? v : qint16(1);
-}
-
 Cadre RegleCadre(const Cadre &c, int largeurEcran, int hauteurEcran)
 {
     bool refuse = c.L < 0 || c.T < 38 || c.W < MinLargeurMain || c.H < MinHauteurMain;
@@ -447,9 +439,9 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
     QString passeLu;
 
     auto fermer = [&m](FicheCpte c) {
-        c.SSLTypeIn = VrifSSLtype(c.SSLTypeIn);
-        c.SSLTypeOut = VrifSSLtype(c.SSLTypeOut);
-        c.SmtpMode = VrifSMTPmode(c.SmtpMode);
+        c.SSLTypeIn = ReglesApp::VrifSSLtype(c.SSLTypeIn);
+        c.SSLTypeOut = ReglesApp::VrifSSLtype(c.SSLTypeOut);
+        c.SmtpMode = ReglesApp::VrifSMTPmode(c.SmtpMode);
         c.NbMessage = -1;
         m.Comptes.append(std::move(c));
     };

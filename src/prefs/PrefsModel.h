@@ -150,10 +150,6 @@ QString Champ(const QString &texte, QChar sep, int n);
 Cadre ValCadre(const QString &texte);
 QString TexteCadre(const Cadre &c);
 
-// The two checks of the account table's codes.
-qint16 VrifSSLtype(qint16 v);
-qint16 VrifSMTPmode(qint16 v);
-
 // The main window's frame as read, kept only when it lies within the screen
 // (when the screen's size is known) and is at least the minimum size;
 // otherwise left 10, top 50 at the minimum size.
