@@ -96,7 +96,7 @@ void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodag
             ok = !encodeur.hasError();
         }
     }
-    ok = ok && EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
+    ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
     if (!ok)
         Signaler("HistSauver, problem while writing file!");
 }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QUrl>
 
@@ -20,7 +19,6 @@ namespace Prefs {
 
 namespace {
 
-constexpr QFileDevice::Permissions kFichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kDossierPrive =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -79,43 +77,6 @@ bool CreerDossierPref(const QString &chemin)
         fi.refresh();
     }
     return fi.isDir();
-}
-
-bool EcrireFichierAtomique(const QString &chemin, const QByteArray &octets, bool garderBak, bool prive)
-{
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (prive)
-        f.setPermissions(kFichierPrive);
-    if (f.write(octets) != octets.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (garderBak) {
-        // The previous file, copied whole before it is replaced. A copy that
-        // cannot be made does not stop the save: the replacement stays atomic.
-        QFile ancien(chemin);
-        if (ancien.open(QIODevice::ReadOnly)) {
-            const QByteArray avant = ancien.readAll();
-            if (ancien.error() == QFileDevice::NoError) {
-                QSaveFile bak(chemin + QStringLiteral(".bak"));
-                if (bak.open(QIODevice::WriteOnly)) {
-                    if (prive)
-                        bak.setPermissions(kFichierPrive);
-                    if (bak.write(avant) == avant.size())
-                        bak.commit();
-                    else
-                        bak.cancelWriting();
-                }
-            }
-        }
-    }
-    if (!f.commit())
-        return false;
-    if (prive)
-        QFile::setPermissions(chemin, kFichierPrive);
-    return true;
 }
 
 void AppliquerPrefs(const PrefsModel &m, AppState &app, PrefsFenetres *fenetres)
@@ -249,7 +210,7 @@ void PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetr
             if (ok)
                 m.Lecture.LectureEchouee = false;
         }
-        ok = ok && EcrireFichierAtomique(fichier, octets, true, true);
+        ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, true, true);
     }
     if (!ok) {
         Fncts::BeepNbT(3);

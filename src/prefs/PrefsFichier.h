@@ -75,11 +75,6 @@ bool ModeTrousseau(const AppState &app, const QString &dossierProgramme = QStrin
 // (0700). True when the folder exists afterwards.
 bool CreerDossierPref(const QString &chemin);
 
-// Replaces a file atomically: a crash or a full disk leaves the previous file
-// whole. With `garderBak` the previous file is first copied to the same name
-// followed by ".bak". With `prive` the file is readable by its owner only.
-bool EcrireFichierAtomique(const QString &chemin, const QByteArray &octets, bool garderBak, bool prive);
-
 // The page opened from the notice shown for a file of a beta version.
 inline constexpr QStringView UrlPageTrousseau = u"https://sordane.example/trousseau.html";
 

@@ -135,6 +135,13 @@ quint32 CountVis_fSH(const QString &folder);
 // ArretUrg was set; a failure then sets ArretUrg). False when `path` is gone.
 bool RemoveFileOrFolder(const QString &path, bool stopAware);
 
+// Replaces a file's content atomically: a crash or a full disk leaves the
+// previous file whole. The new bytes are flushed and measured before they may
+// replace the old file, since a write cut short by a full disk can still
+// commit. With `garderBak` the previous file is first copied to the same name
+// followed by ".bak". With `prive` the file is readable by its owner only.
+bool EcrireFichierAtomique(const QString &chemin, const QByteArray &octets, bool garderBak = false, bool prive = false);
+
 // --- text helpers -----------------------------------------------------------
 
 // Cleans a text, in this order: line ends (CR LF, CR, LF) deleted when

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace Fncts {
 
@@ -236,6 +237,47 @@ bool RemoveFileOrFolder(const QString &path, bool stopAware)
     if (failed && stopAware)
         ArretUrg = true;
     return failed;
+}
+
+namespace {
+constexpr QFileDevice::Permissions FichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+} // namespace
+
+bool EcrireFichierAtomique(const QString &chemin, const QByteArray &octets, bool garderBak, bool prive)
+{
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (prive)
+        f.setPermissions(FichierPrive);
+    if (f.write(octets) != octets.size() || !f.flush() || f.size() != octets.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    if (garderBak) {
+        // The previous file, copied whole before it is replaced. A copy that
+        // cannot be made does not stop the save: the replacement stays atomic.
+        QFile ancien(chemin);
+        if (ancien.open(QIODevice::ReadOnly)) {
+            const QByteArray avant = ancien.readAll();
+            if (ancien.error() == QFileDevice::NoError) {
+                QSaveFile bak(chemin + QStringLiteral(".bak"));
+                if (bak.open(QIODevice::WriteOnly)) {
+                    if (prive)
+                        bak.setPermissions(FichierPrive);
+                    if (bak.write(avant) == avant.size())
+                        bak.commit();
+                    else
+                        bak.cancelWriting();
+                }
+            }
+        }
+    }
+    if (!f.commit())
+        return false;
+    if (prive)
+        QFile::setPermissions(chemin, FichierPrive);
+    return true;
 }
 
 } // namespace Fncts

@@ -1,0 +1,153 @@
+#include "classify/DicosFichiers.h"
+
+#include "classify/Dico.h"
+#include "platform/UiServices.h"
+#include "util/Fncts.h"
+#include "util/Localisation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace DicosFichiers {
+
+QStringList DefautsBloquer()
+{
+    return {
+        QStringLiteral("*** spam ***"),
+        QStringLiteral("drug"),
+        QStringLiteral("enhanced size"),
+        QStringLiteral("enlargement pill"),
+        QStringLiteral("free doctor consultation"),
+        QStringLiteral("little blue pill"),
+        QStringLiteral("make money"),
+        QStringLiteral("making money"),
+        QStringLiteral("our pill"),
+        QStringLiteral("penis"),
+        QStringLiteral("sex"),
+        QStringLiteral("viagra"),
+        QStringLiteral("videos x"),
+        QStringLiteral("xxx"),
+    };
+}
+
+QStringList DefautsPasser()
+{
+    // Two mail domains of one outside company, then the author's address
+    // (reserved example names: they occur in no real message).
+    return {
+        QStringLiteral("@fournisseur.example"),
+        QStringLiteral("@mail.fournisseur.example"),
+        QStringLiteral("auteur@sordane.example"),
+    };
+}
+
+QStringList LireTexte(const QByteArray &octets)
+{
+    QByteArray b = octets;
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8(b);
+    if (utf8.hasError())
+        texte = QString::fromLatin1(b);
+
+    QStringList lignes;
+    const qsizetype n = texte.size();
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texte.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lignes.append(texte.mid(debut, i - debut));
+        if (c == u'\r' && i + 1 < n && texte.at(i + 1) == u'\n')
+            ++i;
+        debut = i + 1;
+    }
+    if (debut < n)
+        lignes.append(texte.mid(debut)); // a last line without its line end
+    return lignes;
+}
+
+QByteArray EcrireTexte(const QStringList &entrees)
+{
+    QString texte;
+    for (const QString &e : entrees) {
+        texte += e;
+        texte += QStringLiteral("\r\n");
+    }
+    return texte.toUtf8();
+}
+
+} // namespace DicosFichiers
+
+namespace {
+
+void ErreurChargement(const QString &nom)
+{
+    using namespace Localisation;
+    const QString modele = Txt_ErrorOnLoad();
+    platform::Ui().Beep();
+    Fncts::MyDialogBox(Fncts::FracTexte(modele, 1) + nom + Fncts::FracTexte(modele, 2) + QStringLiteral("\n")
+                           + Txt_ApplicVaQuitter(),
+                       QString(), Btn_Quit(), QString(), QString(), Fncts::IconeAttention, nullptr, 0);
+}
+
+// Reads one list: false after reporting a failure.
+bool ChargerListe(Dico &dico, const QString &dossier, const QString &nom, const QStringList &defauts)
+{
+    const QString chemin = QDir(dossier).filePath(nom);
+    const QFileInfo info(chemin);
+    if (!info.exists() && !info.isSymLink()) {
+        dico.Remplacer(defauts);
+        return true;
+    }
+    QFile f(chemin);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+        ErreurChargement(nom);
+        return false;
+    }
+    const QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        ErreurChargement(nom);
+        return false;
+    }
+    dico.Remplacer(DicosFichiers::LireTexte(octets));
+    return true;
+}
+
+bool SauverListe(const Dico &dico, const QString &dossierPref, const QString &nom)
+{
+    if (!Fncts::PasNil_Existe_Alias(dossierPref, true))
+        return true; // no preferences folder: nothing to write, nothing to say
+    const QString dossier = Fncts::GetTargetItem_f(dossierPref);
+    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), DicosFichiers::EcrireTexte(dico.Entrees())))
+        return true;
+    Fncts::BeepNbT(3);
+    platform::Ui().PlainMessage(
+        QStringLiteral("Error ! Please contact the authors.\nEnregistrerDicos, problem while writing file!"));
+    return false;
+}
+
+} // namespace
+
+bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref)
+{
+    const QString dossier = Fncts::GetTargetItem_f(dossierPref);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) {
+        // No file name is known yet: the dialog names the folder.
+        ErreurChargement(dossierPref.isEmpty() ? QStringLiteral("?") : QDir::toNativeSeparators(dossierPref));
+        return false;
+    }
+    if (!ChargerListe(bloquer, dossier, DicosFichiers::NomBloquer, DicosFichiers::DefautsBloquer()))
+        return false;
+    return ChargerListe(passer, dossier, DicosFichiers::NomPasser, DicosFichiers::DefautsPasser());
+}
+
+bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref)
+{
+    if (!SauverListe(bloquer, dossierPref, DicosFichiers::NomBloquer))
+        return false;
+    return SauverListe(passer, dossierPref, DicosFichiers::NomPasser);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The two word-list files in the preferences folder: "Dico Block Word.txt"
+// (block list) and "Dico LetPass Word.txt" (let-pass list). UTF-8 without a
+// byte-order mark, one entry per line, every line ended by CR LF, the last
+// one included; an empty list is an empty file.
+//
+// Reading accepts CR LF, LF or CR line ends and a leading byte-order mark,
+// lower-cases every line, and leaves out empty and blank lines (an empty entry
+// would match every message). A file that is not valid UTF-8 is read as
+// ISO Latin 1, so that no word is lost when it is written back in UTF-8.
+// A missing file gives the list's built-in defaults; an existing empty file
+// gives an empty list.
+//
+// Writing goes through QSaveFile: a failure (full disk, crash) leaves the
+// previous file whole.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class Dico;
+
+namespace DicosFichiers {
+
+inline const QString NomBloquer = QStringLiteral("Dico Block Word.txt");
+inline const QString NomPasser = QStringLiteral("Dico LetPass Word.txt");
+
+// Built-in entries for a missing file.
+QStringList DefautsBloquer();
+QStringList DefautsPasser();
+
+// The entries a file's bytes hold (before the list's own clean-up).
+QStringList LireTexte(const QByteArray &octets);
+// The bytes of a file holding these entries.
+QByteArray EcrireTexte(const QStringList &entrees);
+
+} // namespace DicosFichiers
+
+// Fills both lists from the files in `dossierPref` (its link followed), block
+// list first. On a failure (folder not found, a file that cannot be read)
+// it beeps once, shows the load error naming the file, and answers false: the
+// caller ends the program without saving, so neither file is touched.
+bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref);
+
+// Writes both lists, block list first. A missing preferences folder writes
+// nothing and says nothing. A failure to write beeps three times, shows the
+// internal error box, and leaves that file and the files after it as they
+// were; the answer is false then.
+bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref);
