@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textcodec/CodeTables.h"
 #include "textcodec/TextEncod.h"
 
 #include <QByteArray>
@@ -27,6 +28,19 @@ public:
     // Tables of the application's open step.
     void CreerTabEncod();
     void CreerTabCodes();
+
+    // Text operations on those tables (textcodec does the work). The charset
+    // operations give a row of EncodFich (25, ISO Latin 1, when nothing
+    // matches).
+    qint16 ChercheEncod(bool html, const QString &source, const QString &fallback) const;
+    qint16 CherchEncod2(const QString &text) const;
+    QString NettoieIso(const QString &text) const;
+    QString DecodeTexte(const QString &text, qint16 mode) const;
+    QString NettoieHtml(const QString &text, bool uneLigne, bool leger) const;
+    QString EntreTetT(const QString &text, const QString &debut, const QString &fin, bool uneLigne, qint16 depart,
+                      bool debutDeLigne) const;
+    QString RemplTaT(const QString &text, const QString &ouvre, const QString &ferme, bool uneLigne, qint16 depart,
+                     const QString &par) const;
 
     // --- general options (ParamGeneraux) ---
     bool AffHelpTag = false;
@@ -61,6 +75,7 @@ public:
     // --- tables built by the application's open step ---
     QList<TextEncod> EncodFich;
     QStringList Chtml, Thtml, Mime, Ascii;
+    textcodec::CodeTable TabCodes; // the same four columns, with the lookup DecodeTexte uses
     QByteArray DefMailEncod;
 
     // --- run-time state, not saved ---
