@@ -51,6 +51,21 @@ QString pathOf(const QString &fileName)
 void report(const QString &fileName, const QString &why)
 {
     Store &s = store();
+    if (!QFileInfo(Folder()).isDir()) {
+        // Without the folder every file is missing: say so once, naming the folder.
+        const QString folderKey = QStringLiteral("/");
+        if (s.reported.contains(folderKey))
+            return;
+        s.reported.insert(folderKey);
+        const QString message = QStringLiteral("The program's resource folder is missing or unreadable: %1\n"
+                                               "Sounds, pictures and text tables cannot be loaded.")
+                                    .arg(QDir::toNativeSeparators(Folder()));
+        if (s.reporter)
+            s.reporter(message);
+        else
+            qWarning().noquote() << message;
+        return;
+    }
     if (s.reported.contains(fileName))
         return;
     s.reported.insert(fileName);

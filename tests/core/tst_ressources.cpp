@@ -126,6 +126,17 @@ private Q_SLOTS:
         QVERIFY(m_reports.first().contains(file));
     }
 
+    void aMissingFolderIsReportedOnceByName()
+    {
+        const QString gone = m_dir.filePath(QStringLiteral("nowhere"));
+        Ressources::SetFolder(gone);
+        QCOMPARE(Ressources::Bop(), nullptr);
+        QCOMPARE(Ressources::PtitPointRouge(), nullptr);
+        QVERIFY(Ressources::Z_ListeCodeUTF8().isEmpty());
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports.first().contains(QDir::toNativeSeparators(gone)));
+    }
+
     void fileTypes()
     {
         FileTypes::_Initialize();
