@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh >/dev/null
 export QT_QPA_PLATFORM=offscreen
 for b in build/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   "$b" --benchmark_format=console --benchmark_counters_tabular=false 2>/dev/null \
     | awk -v n="$(basename "$b")" '/^[A-Za-z_]/ && !/^(Benchmark|Run on|CPU|Load|---)/ {print n ": " $0}'
 done
