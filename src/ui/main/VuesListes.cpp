@@ -1,0 +1,265 @@
+#include "ui/main/VuesListes.h"
+
+#include "classify/Dico.h"
+#include "classify/LignesMess.h"
+#include "ui/main/ModelesListes.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The state dot stands alone in the middle of its cell.
+class DelegatePoint : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationAlignment = Qt::AlignCenter;
+        if (option->text.isEmpty()) {
+            option->features &= ~QStyleOptionViewItem::HasDisplay;
+            option->decorationSize = option->rect.size().boundedTo(QSize(10, 10));
+        }
+    }
+};
+
+} // namespace
+
+VueListeMessages::VueListeMessages(QWidget *parent) : QTableView(parent)
+{
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setDropIndicatorShown(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    setItemDelegateForColumn(ColPoint, new DelegatePoint(this));
+
+    // A column the user drags keeps the width he gave it.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int largeur) {
+        if (m_applique || col < 0 || col >= m_largeurs.size() || m_invisibles.contains(col))
+            return;
+        m_largeurs[col] = LargeurColonne{false, double(largeur)};
+    });
+}
+
+void VueListeMessages::SetLignes(LignesMess &lignes)
+{
+    QItemSelectionModel *ancien = selectionModel();
+    ModeleLignesMess *ancienModele = m_modele;
+    m_modele = new ModeleLignesMess(lignes, this);
+    setModel(m_modele);
+    delete ancien;
+    delete ancienModele;
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &VueListeMessages::versStore);
+    connect(&lignes, &LignesMess::SelectionChanged, this, &VueListeMessages::depuisStore);
+    auto tout = [this] {
+        if (m_modele)
+            depuisStore(0, m_modele->Lignes().ListCount() - 1);
+    };
+    connect(&lignes, &LignesMess::Reset, this, tout);
+    connect(&lignes, &LignesMess::Appended, this, [this](int first, int last) { depuisStore(first, last); });
+    connect(&lignes, &LignesMess::ScrollRequested, this, [this](int row) {
+        if (!m_modele || m_modele->rowCount() == 0)
+            return;
+        if (row >= m_modele->rowCount())
+            scrollToBottom();
+        else
+            scrollTo(m_modele->index(qMax(0, row), ColNo), QAbstractItemView::PositionAtTop);
+    });
+    appliquerLargeurs();
+    tout();
+}
+
+void VueListeMessages::versStore(const QItemSelection &choisies, const QItemSelection &otees)
+{
+    if (m_synchro || !m_modele)
+        return;
+    m_synchro = true;
+    LignesMess &l = m_modele->Lignes();
+    {
+        LignesMess::Lot lot(l);
+        for (const QItemSelectionRange &r : otees)
+            for (int row = r.top(); row <= r.bottom(); ++row)
+                l.SetSelected(row, selectionModel()->isRowSelected(row));
+        for (const QItemSelectionRange &r : choisies)
+            for (int row = r.top(); row <= r.bottom(); ++row)
+                l.SetSelected(row, true);
+    }
+    m_synchro = false;
+}
+
+void VueListeMessages::depuisStore(int premiere, int derniere)
+{
+    if (m_synchro || !m_modele)
+        return;
+    const LignesMess &l = m_modele->Lignes();
+    premiere = qMax(0, premiere);
+    derniere = qMin(derniere, l.ListCount() - 1);
+    if (derniere < premiere)
+        return;
+    const int derniereCol = m_modele->columnCount() - 1;
+    QItemSelection choisir, oter;
+    for (int row = premiere; row <= derniere; ++row) {
+        const QItemSelectionRange r(m_modele->index(row, 0), m_modele->index(row, derniereCol));
+        (l.Selected(row) ? choisir : oter).append(r);
+    }
+    m_synchro = true;
+    selectionModel()->select(oter, QItemSelectionModel::Deselect);
+    selectionModel()->select(choisir, QItemSelectionModel::Select);
+    m_synchro = false;
+}
+
+int VueListeMessages::ColumnCount() const
+{
+    return m_modele ? m_modele->columnCount() : 0;
+}
+
+bool VueListeMessages::SetColumnWidths(const QString &texte)
+{
+    const auto largeurs = LireLargeurs(texte);
+    if (!largeurs)
+        return false;
+    m_largeurs = *largeurs;
+    appliquerLargeurs();
+    return true;
+}
+
+QString VueListeMessages::ColumnWidths() const
+{
+    return TexteLargeurs(m_largeurs);
+}
+
+void VueListeMessages::SetColonneInvisible(int colonne)
+{
+    m_invisibles.insert(colonne);
+    appliquerLargeurs();
+}
+
+void VueListeMessages::SetMinimumLargeur(int pixels)
+{
+    m_minimum = pixels;
+    horizontalHeader()->setMinimumSectionSize(pixels);
+    appliquerLargeurs();
+}
+
+void VueListeMessages::appliquerLargeurs()
+{
+    if (!m_modele)
+        return;
+    // The room of the rows: the list less its border and its scroll bar,
+    // from the list's own size so that a hidden window computes it too.
+    const int dispo = width() - 2 * frameWidth()
+                      - (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width());
+    const QList<int> px = CalculerLargeurs(m_largeurs, qMax(0, dispo));
+    m_applique = true;
+    for (int col = 0; col < m_modele->columnCount(); ++col) {
+        const int w = col < px.size() ? px.at(col) : horizontalHeader()->defaultSectionSize();
+        const bool cachee = m_invisibles.contains(col) || w <= 0;
+        setColumnHidden(col, cachee);
+        if (!cachee)
+            horizontalHeader()->resizeSection(col, qMax(w, m_minimum));
+    }
+    m_applique = false;
+}
+
+void VueListeMessages::keyPressEvent(QKeyEvent *e)
+{
+    if (KeyDown && KeyDown(e)) {
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void VueListeMessages::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    const QModelIndex idx = indexAt(p);
+    if (idx.isValid() && CellClick) {
+        const QRect cell = visualRect(idx);
+        if (CellClick(idx.row(), idx.column(), p.x() - cell.left(), p.y() - cell.top())) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void VueListeMessages::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    if (DoubleClick && indexAt(e->position().toPoint()).isValid())
+        DoubleClick();
+}
+
+void VueListeMessages::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    appliquerLargeurs();
+}
+
+void VueListeMessages::changeEvent(QEvent *e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        // Rows as high as the text needs.
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    }
+}
+
+// --- word lists ----------------------------------------------------------------
+
+void LierDico(ListBox *liste, Dico &dico)
+{
+    auto *modele = new ModeleDico(dico, liste);
+    QItemSelectionModel *ancien = liste->selectionModel();
+    liste->setModel(modele);
+    delete ancien;
+
+    auto synchro = std::make_shared<bool>(false);
+    QItemSelectionModel *sel = liste->selectionModel();
+    QObject::connect(sel, &QItemSelectionModel::selectionChanged, liste, [&dico, sel, synchro] {
+        if (*synchro)
+            return;
+        *synchro = true;
+        for (int row = 0; row < dico.Count(); ++row)
+            dico.SetSelected(row, sel->isRowSelected(row));
+        *synchro = false;
+    });
+    auto depuisDico = [&dico, modele, sel, synchro] {
+        if (*synchro)
+            return;
+        *synchro = true;
+        QItemSelection choisir;
+        for (int row = 0; row < dico.Count(); ++row)
+            if (dico.Selected(row))
+                choisir.select(modele->index(row), modele->index(row));
+        sel->select(choisir, QItemSelectionModel::ClearAndSelect);
+        *synchro = false;
+    };
+    QObject::connect(&dico, &Dico::SelectionChanged, liste, depuisDico);
+    QObject::connect(&dico, &Dico::Reset, liste, depuisDico);
+    QObject::connect(&dico, &Dico::Appended, liste, depuisDico);
+    depuisDico();
+}

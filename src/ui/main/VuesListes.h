@@ -1,0 +1,67 @@
+#pragma once
+
+// The main window's list controls over their stores: the message list
+// (a QTableView over LignesMess) and the word lists (over Dico). The user's
+// selection is copied into the store, and a selection the logic changes in the
+// store shows in the view.
+
+#include "ui/common/Controles.h"
+#include "ui/common/LargeursColonnes.h"
+
+#include <QSet>
+#include <QTableView>
+
+#include <functional>
+
+class Dico;
+class LignesMess;
+class ModeleDico;
+class ModeleLignesMess;
+
+class VueListeMessages : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit VueListeMessages(QWidget *parent = nullptr);
+
+    void SetLignes(LignesMess &lignes);
+    ModeleLignesMess *Modele() const { return m_modele; }
+
+    int ColumnCount() const;
+    // The widths as a text ("20,30,*,2*,…", see ui/common/LargeursColonnes.h).
+    // A text that is not a list of widths changes nothing and gives False.
+    bool SetColumnWidths(const QString &texte);
+    QString ColumnWidths() const;
+    // The column has a minimum and a maximum width of 0: it stays hidden
+    // whatever width it is given.
+    void SetColonneInvisible(int colonne);
+    void SetMinimumLargeur(int pixels);
+
+    std::function<bool(QKeyEvent *key)> KeyDown;
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+    std::function<void()> DoubleClick;
+
+protected:
+    // Typing never moves the selection by itself.
+    void keyboardSearch(const QString &) override {}
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void appliquerLargeurs();
+    void versStore(const QItemSelection &choisies, const QItemSelection &otees);
+    void depuisStore(int premiere, int derniere);
+
+    ModeleLignesMess *m_modele = nullptr;
+    QList<LargeurColonne> m_largeurs;
+    QSet<int> m_invisibles;
+    int m_minimum = 0;
+    bool m_applique = false;
+    bool m_synchro = false;
+};
+
+// Shows a word list in a list control and keeps the two selections in step.
+void LierDico(ListBox *liste, Dico &dico);

@@ -1,0 +1,340 @@
+// The main window's event handlers: the window's own events, the splitter and
+// text sizes, the close guard and the quit timer. The handlers whose work
+// lives with the list behaviour, the classification, the runs, the reply, the
+// panels and the update check are bound at construction and start out empty.
+#include "ui/main/WinMain.h"
+
+#include "core/AppState.h"
+#include "core/Fncts.h"
+#include "core/Ressources.h"
+#include "platform/CoopThread.h"
+#include "ui/common/FnctsFenetres.h"
+#include "ui/main/ModelesListes.h"
+#include "ui/main/ReglesWinMain.h"
+#include "ui/main/VuesListes.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace {
+
+// Sets a scroll position now and once more when the text has been laid out
+// again in its new size (a text's layout may finish on the event loop).
+void defiler(QAbstractScrollArea *zone, int position)
+{
+    zone->verticalScrollBar()->setValue(position);
+    QTimer::singleShot(0, zone, [zone = QPointer<QAbstractScrollArea>(zone), position] {
+        if (zone)
+            zone->verticalScrollBar()->setValue(position);
+    });
+}
+
+// The new size chosen in a text-size pop-up menu; 0 when none is chosen.
+int tailleChoisie(const QComboBox *popup)
+{
+    bool ok = false;
+    const int t = popup->currentText().toInt(&ok);
+    return ok && t > 0 ? t : 0;
+}
+
+} // namespace
+
+// --- the window's own events -----------------------------------------------------
+
+void WinMain::closeEvent(QCloseEvent *e)
+{
+    Event_CancelClose(e);
+}
+
+void WinMain::Event_CancelClose(QCloseEvent *e)
+{
+    AppState *app = AppSt();
+    EtatGarde etat;
+    etat.Origine = Fenetres::Origine(this);
+    etat.CaseFermeture = true;
+    etat.DrapMenu = Fncts::DrapMenu;
+    etat.DrapOkQuit = app && app->DrapOkQuit;
+    etat.PasQuitQdClose = app && app->PasQuitQdClose;
+    etat.DrapTimerFVM = DrapTimerFVM;
+    const DecisionFermeture d = DecisionGarde(GenreGarde::Principale, etat);
+
+    DrapTimerFVM = false;
+    if (d.Masquer)
+        hide();
+    if (d.SequenceQuit)
+        QuitSequence();
+    Fenetres::AppliquerDecision(this, e, d);
+}
+
+void WinMain::QuitSequence()
+{
+    AppState *app = AppSt();
+    if (app)
+        app->DrapOkQuit = true;
+    if (app && app->initProg)
+        Q_EMIT SauverAuQuitter();
+    Fncts::DrapMenu = false;
+    m_TimerQuit->start();
+}
+
+void WinMain::TimerQuit_Action()
+{
+    const AppState *app = AppSt();
+    if (app && app->DrapOkQuit) {
+        Fenetres::QuitterApplication();
+        return;
+    }
+    DrapTimerFVM = true;
+    Fenetres::Close(this);
+}
+
+void WinMain::Event_Resized()
+{
+    const QSize taille = m_membres->Taille();
+    bool tropPetite = ReglesWinMain::TropPetite(taille.width(), taille.height());
+    if (tropPetite && Fncts::KbAsyncShCutKey()) {
+        // Back to the smallest size that shows everything; the resize that
+        // follows brings the controls along.
+        const QSize utile(ReglesWinMain::LargeurUtile, ReglesWinMain::HauteurUtile);
+        resize(size() + (utile - taille));
+        return;
+    }
+    const bool noticeVisible = !m_StTextCtrlFiltInv->isHidden();
+    if (tropPetite != noticeVisible)
+        AffMasqFiltCtrl(!tropPetite);
+    const qint16 basMax = qint16(taille.height() - 160);
+    if (basMax < m_membres->BornesDe(m_StaticTextSep).Top) {
+        SeparFenetres(basMax);
+        m_TabPanelMessFiltr->update();
+    }
+}
+
+// --- operations --------------------------------------------------------------------
+
+void WinMain::SeparFenetres(qint16 y)
+{
+    MembresFenetre &m = *m_membres;
+    const int haut = ReglesWinMain::SeparBornee(y, m.Taille().height());
+    Bornes sep = m.BornesDe(m_StaticTextSep);
+    const int delta = haut - sep.Top;
+    sep.Top = haut;
+    m.SetBornes(m_StaticTextSep, sep);
+
+    Bornes liste = m.BornesDe(m_ListBoxMessages);
+    liste.Height += delta;
+    m.SetBornes(m_ListBoxMessages, liste);
+
+    Bornes texte = m.BornesDe(m_TxtAreaSource);
+    texte.Top += delta;
+    texte.Height -= delta;
+    m.SetBornes(m_TxtAreaSource, texte);
+
+    const int esp = m.BornesDe(m_BevButtTouchEsp).Top + delta;
+    m.SetTop(m_BevButtTouchEsp, esp);
+    m.SetTop(m_CanvPtitRond, esp);
+}
+
+void WinMain::AffMasqFiltCtrl(bool show)
+{
+    QWidget *page2 = m_TabPanelMessFiltr->Page(1);
+    for (int i = 0; i < m_membres->Nombre(); ++i)
+        if (QWidget *w = m_membres->At(i).Widget(); w && w->parentWidget() == page2)
+            w->setVisible(show);
+    m_StTextCtrlFiltInv->setVisible(!show);
+}
+
+// --- Messages page -------------------------------------------------------------------
+
+bool WinMain::StaticTextSep_MouseDown(int, int y)
+{
+    SepOrgY = qint16(y);
+    return true;
+}
+
+void WinMain::StaticTextSep_MouseDrag(int, int y)
+{
+    SeparFenetres(qint16(m_membres->BornesDe(m_StaticTextSep).Top + y - SepOrgY));
+}
+
+void WinMain::StaticTextSep_MouseEnter()
+{
+    setCursor(Qt::SplitVCursor);
+}
+
+void WinMain::StaticTextSep_MouseExit()
+{
+    unsetCursor();
+}
+
+void WinMain::StaticTextSep_MouseUp(int, int)
+{
+    m_TabPanelMessFiltr->update();
+}
+
+void WinMain::PopupTailleTextEdField_Change()
+{
+    const int nouvelle = tailleChoisie(m_PopupTailleTextEdField);
+    if (nouvelle == 0)
+        return;
+    // The text keeps its place: its scroll position follows the size. The
+    // former size may be the system's (0): its real size is taken then.
+    const int avant = Fenetres::TextSizeEffective(m_TxtAreaSource);
+    const int position = m_TxtAreaSource->verticalScrollBar()->value();
+    Fenetres::SetTextSize(m_TxtAreaSource, nouvelle);
+    defiler(m_TxtAreaSource, ReglesWinMain::PositionApresTaille(position, avant, nouvelle));
+    Fenetres::SetTextSize(m_EditFieldBloquer, nouvelle);
+    Fenetres::SetTextSize(m_EditFieldPasser, nouvelle);
+}
+
+void WinMain::PopupTailleTextListes_Change()
+{
+    const int nouvelle = tailleChoisie(m_PopupTailleTextListes);
+    if (nouvelle == 0)
+        return;
+    const int avant = Fenetres::TextSizeEffective(m_ListBoxMessages);
+    const QList<QAbstractItemView *> listes{m_ListBoxMessages, m_ListBoxMotsBloquer, m_ListBoxMotsPasser};
+    for (QAbstractItemView *liste : listes) {
+        const int position = liste->verticalScrollBar()->value();
+        Fenetres::SetTextSize(liste, nouvelle);
+        defiler(liste, ReglesWinMain::PositionApresTaille(position, avant, nouvelle));
+    }
+}
+
+void WinMain::ListBoxMessages_Open()
+{
+    ModeleLignesMess *modele = m_ListBoxMessages->Modele();
+    modele->SetAlignement(ColPoint, Qt::AlignCenter);
+    for (int col : {int(ColNo), int(ColID), int(ColTaille)})
+        modele->SetAlignement(col, Qt::AlignRight | Qt::AlignVCenter);
+    m_ListBoxMessages->SetMinimumLargeur(10);
+    for (int col = ColCpteIdx; col < NbColMess; ++col)
+        m_ListBoxMessages->SetColonneInvisible(col);
+}
+
+bool WinMain::TxtAreaSource_MouseDown(int x, int y)
+{
+    ClicX = qint16(x);
+    ClicY = qint16(y);
+    return false;
+}
+
+void WinMain::CanvPtitRond_Paint(QPainter &g)
+{
+    if (m_TabPanelMessFiltr->Value() != 0)
+        return;
+    const QIcon *image = nullptr;
+    switch (m_liste.PtitRond) {
+    case EtatSpam: image = Ressources::PtitPointRouge(); break;
+    case EtatInco: image = Ressources::PtitPointGris(); break;
+    case EtatConnu: image = Ressources::PtitPointVert(); break;
+    default: break;
+    }
+    if (image)
+        image->paint(&g, QRect(0, 0, 10, 10));
+}
+
+void WinMain::TimerPtitRond_Action()
+{
+    m_CanvPtitRond->update();
+}
+
+void WinMain::TimerThr_Action()
+{
+    if (m_finOuverture) {
+        m_finOuverture = false;
+        FinWMopen();
+    }
+}
+
+// --- handlers bound at construction, filled by the work they start --------------------
+
+void WinMain::BevButtRepOutApp_Action() {}
+int WinMain::ListBoxMessages_CompareRows(const LigneMess &, const LigneMess &, int)
+{
+    return 0;
+}
+void WinMain::ListBoxMessages_DoubleClick() {}
+bool WinMain::ListBoxMessages_KeyDown(QKeyEvent *)
+{
+    return false;
+}
+bool WinMain::ListBoxMessages_CellClick(int, int, int, int)
+{
+    return false;
+}
+bool WinMain::TxtAreaSource_ConstructContextualMenu(QMenu *, int, int)
+{
+    return true;
+}
+bool WinMain::TxtAreaSource_ContextualMenuAction(QAction *)
+{
+    return false;
+}
+void WinMain::BevButtTouchFd_Action() {}
+void WinMain::BevButtTouchFg_Action() {}
+void WinMain::BevButtTouchV_Action() {}
+void WinMain::BevButtTouchB_Action() {}
+void WinMain::BevButtTouchEsp_Action() {}
+void WinMain::BevButtTouchEsp_MouseExit() {}
+void WinMain::BevButtRepInApp_Action() {}
+
+bool WinMain::ListBoxMotsPasser_CellClick(int, int, int, int)
+{
+    return false;
+}
+bool WinMain::ListBoxMotsPasser_KeyDown(QKeyEvent *)
+{
+    return false;
+}
+bool WinMain::ListBoxMotsBloquer_CellClick(int, int, int, int)
+{
+    return false;
+}
+bool WinMain::ListBoxMotsBloquer_KeyDown(QKeyEvent *)
+{
+    return false;
+}
+void WinMain::EditFieldBloquer_GotFocus() {}
+void WinMain::EditFieldPasser_GotFocus() {}
+void WinMain::BevButtBloquerMoins_Action() {}
+void WinMain::BevButtBloquerPlus_Action() {}
+void WinMain::BevButtPasserPlus_Action() {}
+void WinMain::BevButtPasserMoins_Action() {}
+void WinMain::CheckBoxVerifDest_Action() {}
+void WinMain::BevButtBloquerInc_Action() {}
+void WinMain::BevButtTtPasser_Action() {}
+void WinMain::BevButtTtBloquer_Action() {}
+void WinMain::BevButtVerifListe_Action() {}
+void WinMain::CheckBoxAutoRel_Action() {}
+void WinMain::EdFieldAutoRelDelai_TextChange() {}
+void WinMain::BevButtSelLapp_Action() {}
+void WinMain::EditFieldLapp_TextChange() {}
+
+void WinMain::BevButtRelever_Action() {}
+void WinMain::BevButtPurger_Action() {}
+void WinMain::BevButtDetails_Action() {}
+void WinMain::BevButtAffCpteMess_Action() {}
+void WinMain::BevButtConnect_Action() {}
+void WinMain::BevButtAffLog_Action() {}
+
+void WinMain::SocketVerMaJ_Error(int) {}
+void WinMain::SocketVerMaJ_PageReceived(const QString &, int, const QList<QPair<QByteArray, QByteArray>> &,
+                                        const QByteArray &)
+{
+}
+void WinMain::TimerRelAuto_Action() {}
+QCoro::Task<> WinMain::ThreadRelMess_Run()
+{
+    co_return;
+}
+QCoro::Task<> WinMain::ThreadSuppMess_Run()
+{
+    co_return;
+}
+void WinMain::TimerFinSuppMess_Action() {}
+void WinMain::TimerFinRelMess_Action() {}
+void WinMain::TimerVerMaJ_Action() {}
