@@ -1,0 +1,78 @@
+#include "runs/ConvertisseursResidents.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <iconv.h>
+
+namespace {
+
+constexpr int kMaxNoms = 64;
+constexpr qsizetype kMaxLus = 64 * 1024;
+
+struct Gardes {
+    QSet<QByteArray> noms;
+    ~Gardes() = default; // the converters stay open until the program ends
+};
+
+Gardes &LesGardes()
+{
+    static Gardes g;
+    return g;
+}
+
+bool CarCharset(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || c == '.' || c == ':';
+}
+
+void Garder(QByteArray nom)
+{
+    if (nom.isEmpty() || nom.size() > 40)
+        return;
+    nom = nom.toLower();
+    Gardes &g = LesGardes();
+    if (g.noms.size() >= kMaxNoms || g.noms.contains(nom))
+        return;
+    g.noms.insert(nom);
+    iconv_open("UTF-8", nom.constData()); // kept open on purpose: its module stays loaded
+}
+
+// The charset name that starts at `i`.
+QByteArray NomA(QByteArrayView v, qsizetype i)
+{
+    qsizetype f = i;
+    while (f < v.size() && CarCharset(v[f]))
+        ++f;
+    return v.sliced(i, f - i).toByteArray();
+}
+
+} // namespace
+
+void GarderConvertisseurs(QByteArrayView octets)
+{
+    // The top-level headers: the parser converts nothing else.
+    QByteArrayView v = octets.first(std::min(octets.size(), kMaxLus));
+    qsizetype fin = v.indexOf("\r\n\r\n");
+    if (fin < 0)
+        fin = v.indexOf("\n\n");
+    if (fin >= 0)
+        v = v.first(fin);
+    for (qsizetype i = v.indexOf("=?"); i >= 0; i = v.indexOf("=?", i + 2))
+        Garder(NomA(v, i + 2));
+    for (qsizetype i = 0; i + 8 <= v.size(); ++i) {
+        if ((v[i] == 'c' || v[i] == 'C') && qstrnicmp(v.data() + i, "charset=", 8) == 0) {
+            qsizetype k = i + 8;
+            if (k < v.size() && v[k] == '"')
+                ++k;
+            Garder(NomA(v, k));
+            i = k;
+        }
+    }
+}
+
+int NbConvertisseursGardes()
+{
+    return int(LesGardes().noms.size());
+}

@@ -1,0 +1,469 @@
+#include "runs/Decodage.h"
+
+#include "core/AppState.h"
+#include "core/Ressources.h"
+#include "platform/UiServices.h"
+#include "textcodec/Encodages.h"
+#include "textcodec/Entetes.h"
+#include "textcodec/Html.h"
+#include "textcodec/TexteCi.h"
+#include "util/Localisation.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+const QString kFinLigne = QStringLiteral("\r\n");
+
+bool EstBlanc(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// End (just after "?=") of the encoded word that starts at `i`, or -1. The
+// same shape the header decoder accepts: "=?" charset "?" B or Q "?" text "?=".
+qsizetype FinMotCode(QByteArrayView v, qsizetype i)
+{
+    if (i + 1 >= v.size() || v[i] != '=' || v[i + 1] != '?')
+        return -1;
+    const qsizetype q1 = v.indexOf('?', i + 2);
+    if (q1 < 0 || q1 == i + 2 || q1 + 2 >= v.size() || v[q1 + 2] != '?')
+        return -1;
+    const char codage = v[q1 + 1];
+    if (codage != 'B' && codage != 'b' && codage != 'Q' && codage != 'q')
+        return -1;
+    for (qsizetype k = i + 2; k < q1; ++k) {
+        const char c = v[k];
+        if (EstBlanc(c) || c == '\r' || c == '\n' || c == '"' || c == '(' || c == ')')
+            return -1;
+    }
+    const qsizetype ferme = v.indexOf("?=", q1 + 3);
+    if (ferme < 0)
+        return -1;
+    for (qsizetype k = q1 + 3; k < ferme; ++k) {
+        if (v[k] == '\r' || v[k] == '\n')
+            return -1;
+    }
+    return ferme + 2;
+}
+
+// The character-code table's codes: quoted-printable codes begin with "=",
+// named and numeric entities with "&". A text without either has none, and
+// the table need not be walked.
+QString Decoder(const ContexteDecodage &ctx, const QString &t, qint16 mode)
+{
+    const bool qp = mode != textcodec::ModeEntites && t.contains(QLatin1Char('='));
+    const bool ent = mode != textcodec::ModeMime && t.contains(QLatin1Char('&'));
+    return (qp || ent) ? textcodec::DecodeTexte(ctx.Codes, t, mode) : t;
+}
+
+// The HTML cleaning replaces tags only: a text without "<" has none.
+QString Nettoyer(const QString &t, bool leger)
+{
+    return t.contains(QLatin1Char('<')) ? textcodec::NettoieHtml(t, false, leger) : t;
+}
+
+QString TexteLibre(const ContexteDecodage &ctx, QByteArrayView octets)
+{
+    if (octets.isEmpty())
+        return QString();
+    // No encoded word here: the header decoder only reads the bytes as text.
+    return Decoder(ctx, textcodec::DecodeMotsCodes(ctx.EncodFich, octets), textcodec::ModeTout);
+}
+
+QString SansFinsLigne(QString t)
+{
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    return t;
+}
+
+// Bytes in the charset a part names; without a name, UTF-8 when the bytes
+// are valid UTF-8, else ISO Latin 1.
+QString LireCharset(const ContexteDecodage &ctx, const QByteArray &octets, const QByteArray &charset)
+{
+    if (octets.isEmpty())
+        return QString();
+    if (charset.isEmpty()) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString s = utf8(octets);
+        if (!utf8.hasError())
+            return s;
+        return QString::fromLatin1(octets);
+    }
+    qint16 rang = textcodec::RangDuCharset(ctx.EncodFich, QString::fromLatin1(charset));
+    if (rang < 0 || rang >= ctx.EncodFich.size())
+        rang = textcodec::RangLatin1;
+    if (rang < ctx.EncodFich.size())
+        return textcodec::DecodeOctets(ctx.EncodFich.at(rang), octets);
+    return QString::fromLatin1(octets);
+}
+
+// Start of the line that holds position `pos`.
+qsizetype DebutLigne(const QByteArray &s, qsizetype pos)
+{
+    while (pos > 0 && s.at(pos - 1) != '\n')
+        --pos;
+    return pos;
+}
+
+// The next line after the one that starts at `pos` (the text's size at the end).
+qsizetype LigneSuivante(const QByteArray &s, qsizetype pos)
+{
+    const qsizetype nl = s.indexOf('\n', pos);
+    return nl < 0 ? s.size() : nl + 1;
+}
+
+bool LigneVide(const QByteArray &s, qsizetype debut)
+{
+    return debut >= s.size() || s.at(debut) == '\n' || (s.at(debut) == '\r' && debut + 1 < s.size() && s.at(debut + 1) == '\n');
+}
+
+bool CommencePar(const QByteArray &s, qsizetype pos, QByteArrayView motif)
+{
+    if (pos + motif.size() > s.size())
+        return false;
+    return qstrnicmp(s.constData() + pos, motif.data(), motif.size()) == 0;
+}
+
+// The header block around the header line that starts at `ligne`: back to the
+// line after an empty line, a boundary line ("--…") or the text's start, on
+// to the first empty line.
+QByteArray BlocAutour(const QByteArray &s, qsizetype ligne)
+{
+    qsizetype debut = ligne;
+    while (debut > 0) {
+        const qsizetype prec = DebutLigne(s, debut - 1);
+        if (LigneVide(s, prec) || CommencePar(s, prec, "--"))
+            break;
+        debut = prec;
+    }
+    qsizetype fin = ligne;
+    while (fin < s.size() && !LigneVide(s, fin))
+        fin = LigneSuivante(s, fin);
+    return s.mid(debut, fin - debut);
+}
+
+QByteArray TypeDeBloc(const QByteArray &bloc)
+{
+    QByteArray t = ValeurEntete(bloc, "Content-Type");
+    const qsizetype pv = t.indexOf(';');
+    if (pv >= 0)
+        t.truncate(pv);
+    return t.trimmed().toLower();
+}
+
+bool BlocEstPieceJointe(const QByteArray &bloc)
+{
+    return ValeurEntete(bloc, "Content-Disposition").trimmed().toLower().startsWith("attachment");
+}
+
+QString GrouperParTrois(qint64 n)
+{
+    const bool negatif = n < 0;
+    QString chiffres = QString::number(negatif ? -n : n);
+    QString res;
+    const qsizetype len = chiffres.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0)
+            res += QLatin1Char(' ');
+        res += chiffres.at(i);
+    }
+    return negatif ? QLatin1Char('-') + res : res;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+ContexteDecodage ContexteDecodage::Defaut()
+{
+    ContexteDecodage ctx;
+    ctx.EncodFich = textcodec::EncodingList();
+    ctx.Codes = textcodec::ReadCodeTable(Ressources::Z_ListeCodeUTF8(),
+                                         [](const QString &t) { platform::Ui().PlainMessage(t); });
+    ctx.MoisTexte = textcodec::MoisTexteDefaut();
+    ctx.MoisNbreT = textcodec::MoisNbreTDefaut();
+    textcodec::CreerTabDecHor(Ressources::Z_Tab_Dec_Hor(), ctx.Zones);
+    ctx.ShortDateSep = textcodec::PremierNonChiffre(ctx.Locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat));
+    ctx.ShortTimeSep = textcodec::PremierNonChiffre(ctx.Locale.toString(QTime(4, 5, 6), QLocale::ShortFormat));
+    return ctx;
+}
+
+ContexteDecodage ContexteDecodage::DepuisApp(const AppState &app)
+{
+    ContexteDecodage ctx = Defaut();
+    if (!app.EncodFich.isEmpty())
+        ctx.EncodFich = app.EncodFich;
+    if (!app.Mime.isEmpty()) {
+        textcodec::CodeTable t;
+        t.Chtml = app.Chtml;
+        t.Thtml = app.Thtml;
+        t.Mime = app.Mime;
+        t.Ascii = app.Ascii;
+        ctx.Codes = t;
+    }
+    return ctx;
+}
+
+QDateTime ContexteDecodage::Date_fd(const QString &valeur) const
+{
+    return textcodec::Date_fd(valeur, MoisTexte, MoisNbreT, Zones);
+}
+
+QString ContexteDecodage::Date_ft(const QDateTime &date, bool longue, bool heure) const
+{
+    return textcodec::Date_ft(date, longue, heure, ShortDateSep, ShortTimeSep, Locale);
+}
+
+// ---------------------------------------------------------------------------
+
+QString DecodeEntete(const ContexteDecodage &ctx, QByteArrayView brute)
+{
+    const QByteArray v = textcodec::DeplieEntete(brute);
+    QString res;
+    qsizetype copie = 0;
+    qsizetype i = v.indexOf("=?");
+    while (i >= 0) {
+        qsizetype fin = FinMotCode(v, i);
+        if (fin < 0) {
+            i = v.indexOf("=?", i + 1);
+            continue;
+        }
+        // A run of encoded words separated only by white space is decoded in
+        // one piece: the blanks between them go, and a character split
+        // across two words comes out whole.
+        for (;;) {
+            qsizetype j = fin;
+            while (j < v.size() && EstBlanc(v.at(j)))
+                ++j;
+            const qsizetype suite = FinMotCode(v, j);
+            if (suite < 0)
+                break;
+            fin = suite;
+        }
+        res += TexteLibre(ctx, QByteArrayView(v).sliced(copie, i - copie));
+        res += textcodec::DecodeMotsCodes(ctx.EncodFich, QByteArrayView(v).sliced(i, fin - i));
+        copie = fin;
+        i = v.indexOf("=?", fin);
+    }
+    res += TexteLibre(ctx, QByteArrayView(v).sliced(copie));
+    return SansFinsLigne(res);
+}
+
+QString CreerSujet(const ContexteDecodage &ctx, QByteArrayView sujetBrut)
+{
+    const QString s = DecodeEntete(ctx, sujetBrut);
+    return s.isEmpty() ? Localisation::Txt_AucunObj() : s;
+}
+
+QString NettoieExped(const ContexteDecodage &ctx, QByteArrayView deBrut)
+{
+    return DecodeEntete(ctx, deBrut);
+}
+
+bool DrapBase64(QByteArrayView brute)
+{
+    static const QByteArray kHtml = QByteArrayLiteral("content-type: text/html");
+    static const QByteArray kPlain = QByteArrayLiteral("content-type: text/plain");
+    static const QByteArray kB64 = QByteArrayLiteral("content-transfer-encoding: base64");
+    const QByteArray bas = brute.toByteArray().toLower();
+    const qsizetype h = bas.indexOf(kHtml) + 1; // 1-based, 0 when absent
+    const qsizetype p = bas.indexOf(kPlain) + 1;
+    QByteArray src;
+    if (p < h)
+        src = bas.left(h);
+    else if (h > 0 && h < p)
+        src = bas.left(h) + bas.mid(p - 1);
+    else
+        src = bas;
+    return src.contains(kB64);
+}
+
+QByteArray ValeurEntete(const QByteArray &bloc, QByteArrayView nom)
+{
+    qsizetype pos = 0;
+    while (pos < bloc.size()) {
+        const qsizetype suivante = LigneSuivante(bloc, pos);
+        if (!EstBlanc(bloc.at(pos)) && CommencePar(bloc, pos, nom)) {
+            qsizetype k = pos + nom.size();
+            while (k < bloc.size() && EstBlanc(bloc.at(k)))
+                ++k;
+            if (k < bloc.size() && bloc.at(k) == ':') {
+                // The value with its continuation lines.
+                qsizetype fin = suivante;
+                while (fin < bloc.size() && EstBlanc(bloc.at(fin)))
+                    fin = LigneSuivante(bloc, fin);
+                return textcodec::DeplieEntete(QByteArrayView(bloc).sliced(k + 1, fin - k - 1)).trimmed();
+            }
+        }
+        pos = suivante;
+    }
+    return QByteArray();
+}
+
+QByteArray ParametreContentType(const QByteArray &bloc, QByteArrayView param)
+{
+    const QByteArray v = ValeurEntete(bloc, "Content-Type");
+    const QByteArray bas = v.toLower();
+    const QByteArray cle = param.toByteArray().toLower();
+    qsizetype i = bas.indexOf(';');
+    while (i >= 0) {
+        qsizetype k = i + 1;
+        while (k < v.size() && EstBlanc(v.at(k)))
+            ++k;
+        if (bas.mid(k, cle.size()) == cle) {
+            qsizetype e = k + cle.size();
+            while (e < v.size() && EstBlanc(v.at(e)))
+                ++e;
+            if (e < v.size() && v.at(e) == '=') {
+                ++e;
+                while (e < v.size() && EstBlanc(v.at(e)))
+                    ++e;
+                if (e < v.size() && v.at(e) == '"') {
+                    const qsizetype q = v.indexOf('"', e + 1);
+                    return v.mid(e + 1, q < 0 ? -1 : q - e - 1);
+                }
+                qsizetype f = e;
+                while (f < v.size() && v.at(f) != ';' && !EstBlanc(v.at(f)))
+                    ++f;
+                return v.mid(e, f - e);
+            }
+        }
+        i = bas.indexOf(';', k);
+    }
+    return QByteArray();
+}
+
+QByteArray EntetesPartie(const QByteArray &source, bool html)
+{
+    // The top-level block first: a single-part message is its own part.
+    qsizetype finHaut = 0;
+    while (finHaut < source.size() && !LigneVide(source, finHaut))
+        finHaut = LigneSuivante(source, finHaut);
+    const QByteArray haut = source.left(finHaut);
+    const QByteArray typeHaut = TypeDeBloc(haut);
+    if (!typeHaut.startsWith("multipart/") && !typeHaut.startsWith("message/")) {
+        if (html ? typeHaut == "text/html" : (typeHaut.isEmpty() || typeHaut == "text/plain"))
+            return haut;
+        return QByteArray();
+    }
+    const QByteArrayView voulu = html ? QByteArrayView("text/html") : QByteArrayView("text/plain");
+    qsizetype pos = finHaut;
+    while (pos < source.size()) {
+        if (CommencePar(source, pos, "Content-Type:")) {
+            const QByteArray bloc = BlocAutour(source, pos);
+            if (TypeDeBloc(bloc) == voulu && !BlocEstPieceJointe(bloc))
+                return bloc;
+        }
+        pos = LigneSuivante(source, pos);
+    }
+    return QByteArray();
+}
+
+CorpsDecode DecodeCorps(const ContexteDecodage &ctx, const QByteArray &corps, const QByteArray &blocEntetes,
+                        bool base64Repli)
+{
+    CorpsDecode r;
+    QByteArray cte = ValeurEntete(blocEntetes, "Content-Transfer-Encoding").toLower();
+    if (blocEntetes.isEmpty() && base64Repli)
+        cte = "base64";
+    QByteArray octets;
+    if (cte == "base64")
+        octets = textcodec::DecodeBase64(corps);
+    else if (cte == "quoted-printable")
+        octets = textcodec::DecodeQuotedPrintable(corps);
+    else
+        octets = corps;
+    r.encodage = cte;
+    r.texte = NormaliseFinsLigne(LireCharset(ctx, octets, ParametreContentType(blocEntetes, "charset")));
+    return r;
+}
+
+QString TexteHtml(const ContexteDecodage &ctx, const QByteArray &corps, const QByteArray &blocEntetes,
+                  bool base64Repli)
+{
+    if (corps.isEmpty())
+        return QString();
+    const CorpsDecode d = DecodeCorps(ctx, corps, blocEntetes, base64Repli);
+    const bool decode = d.encodage == "base64" || d.encodage == "quoted-printable";
+    QString t = d.texte;
+    if (!decode)
+        t.remove(QStringLiteral("=") + kFinLigne); // soft line breaks of an undeclared encoding
+    // A line end in HTML is white space; its line breaks come from its tags.
+    t.replace(kFinLigne, QStringLiteral(" "));
+    t = Nettoyer(t, false);
+    return Decoder(ctx, t, decode ? textcodec::ModeEntites : textcodec::ModeTout);
+}
+
+QString TextePlain(const ContexteDecodage &ctx, const QByteArray &corps, const QByteArray &blocEntetes,
+                   bool base64Repli)
+{
+    if (corps.isEmpty())
+        return QString();
+    const CorpsDecode d = DecodeCorps(ctx, corps, blocEntetes, base64Repli);
+    QString t = d.texte;
+    if (d.encodage == "base64")
+        return Nettoyer(t, true);
+    if (d.encodage != "quoted-printable")
+        t.remove(QStringLiteral("=") + kFinLigne);
+    t = Nettoyer(t, true);
+    return Decoder(ctx, t,
+                                  d.encodage == "quoted-printable" ? textcodec::ModeEntites : textcodec::ModeTout);
+}
+
+QString TexteTaille(const QByteArray &source, int nbLignChargees)
+{
+    qint64 k = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char c = source.at(i);
+        if (c == '\n') {
+            ++k;
+        } else if (c == '\r') {
+            ++k;
+            if (i + 1 < source.size() && source.at(i + 1) == '\n')
+                ++i;
+        }
+    }
+    QString s = GrouperParTrois(source.size());
+    if (k > qint64(nbLignChargees) - 2)
+        s.prepend(QLatin1Char('>'));
+    return s;
+}
+
+QString DecodeNomFichier(const ContexteDecodage &ctx, const QByteArray &brut)
+{
+    // RFC 2231: charset ' language ' percent-encoded bytes.
+    const qsizetype q1 = brut.indexOf('\'');
+    const qsizetype q2 = q1 >= 0 ? brut.indexOf('\'', q1 + 1) : -1;
+    if (q1 > 0 && q2 > q1 && !brut.contains("=?")) {
+        const QByteArray charset = brut.left(q1);
+        bool charsetOk = true;
+        for (char c : charset)
+            charsetOk = charsetOk && (QChar::isLetterOrNumber(uchar(c)) || c == '-' || c == '_' || c == '.' || c == ':');
+        if (charsetOk)
+            return LireCharset(ctx, QByteArray::fromPercentEncoding(brut.mid(q2 + 1)), charset);
+    }
+    return DecodeEntete(ctx, brut);
+}
+
+QString NormaliseFinsLigne(const QString &texte)
+{
+    if (!texte.contains(QLatin1Char('\r')) && !texte.contains(QLatin1Char('\n')))
+        return texte;
+    QString r;
+    r.reserve(texte.size() + texte.size() / 32);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        if (c == u'\r') {
+            r += kFinLigne;
+            if (i + 1 < texte.size() && texte.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            r += kFinLigne;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
