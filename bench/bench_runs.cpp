@@ -14,7 +14,6 @@
 #include "platform/MimeMessage.h"
 #include "platform/UiServices.h"
 #include "pop3/SessionPop3.h"
-#include "runs/ConvertisseursResidents.h"
 #include "runs/RunsMess.h"
 #include "runs/SessionRunsPop3.h"
 #include "support/DovecotFixture.h"
@@ -328,8 +327,6 @@ static void BM_PartieIntake(benchmark::State &state)
     for (const QByteArray &o : corpus)
         mess << platform::MimeMessage(o);
     const int partie = int(state.range(0));
-    for (const QByteArray &o : corpus)
-        GarderConvertisseurs(o);
     for (auto _ : state) {
         for (int i = 0; i < corpus.size(); ++i) {
             switch (partie) {

@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 
 #include "platform/MimeMessage.h"
+#include "platform/ResidentConverters.h"
 
 #include <QMap>
 #include <QSet>
@@ -415,6 +416,7 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
     scanHeaders(raw, 0, &d->headers);
 
     initGMime();
+    KeepConvertersLoaded(raw);
     Walker walker;
     GMimeStream *stream = g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size()));
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);

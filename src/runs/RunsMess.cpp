@@ -6,7 +6,6 @@
 #include "platform/CoopThread.h"
 #include "platform/TickClock.h"
 #include "platform/UiServices.h"
-#include "runs/ConvertisseursResidents.h"
 #include "runs/LanceurMail.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
@@ -592,9 +591,6 @@ void RunsMess::CreerTabEmail(const MimeMessage &message, bool base64)
 
 void RunsMess::TCPSocketPop3_TopLinesRetrieved(qint64 no, const MimeMessage &message)
 {
-    // The next messages naming the same charsets parse without reloading
-    // their converters.
-    GarderConvertisseurs(message.rawSource());
     m_fen.AffIDs(Num(IdMessage), Num(no));
     if (no != qint64(IdMessage))
         ErreurID = true;

@@ -153,8 +153,10 @@ QDateTime Date_fd(const QString &valeur, const QStringList &MoisTexte, const QSt
     QString t = SansCommentaires(valeur, &commentaires).simplified();
 
     // Day name: up to its comma, or whatever stands before the first digit.
+    static const QRegularExpression k_chiffre(QStringLiteral("\\d"));
+    static const QRegularExpression k_signe(QStringLiteral("[+-]"));
     const qsizetype virgule = t.indexOf(u',');
-    if (virgule >= 0 && !t.left(virgule).contains(QRegularExpression(QStringLiteral("\\d"))))
+    if (virgule >= 0 && !t.left(virgule).contains(k_chiffre))
         t = t.mid(virgule + 1);
     qsizetype d = 0;
     while (d < t.size() && !(t[d] >= u'0' && t[d] <= u'9'))
@@ -168,7 +170,7 @@ QDateTime Date_fd(const QString &valeur, const QStringList &MoisTexte, const QSt
         const QString &m = mots[i];
         if (!m.contains(u':'))
             continue;
-        const qsizetype signe = m.indexOf(QRegularExpression(QStringLiteral("[+-]")));
+        const qsizetype signe = m.indexOf(k_signe);
         if (signe > 0) {
             mots.insert(i + 1, m.mid(signe));
             mots[i] = m.left(signe);

@@ -4,7 +4,7 @@
 
 #include "core/Ressources.h"
 #include "platform/MimeMessage.h"
-#include "runs/ConvertisseursResidents.h"
+#include "platform/ResidentConverters.h"
 #include "runs/Decodage.h"
 #include "runs/FicheMess.h"
 #include "support/TestEnv.h"
@@ -265,16 +265,16 @@ void TstFicheMess::convertisseursBornes()
 {
     // Charsets named in the top-level headers are held open, each once, and
     // no more than 64 whatever the input.
-    GarderConvertisseurs("Subject: =?koi8-r?B?8NLJ?= =?KOI8-R?Q?x?=\r\n\r\n=?iso-8859-7?Q?x?=");
-    const int apres = NbConvertisseursGardes();
+    platform::KeepConvertersLoaded("Subject: =?koi8-r?B?8NLJ?= =?KOI8-R?Q?x?=\r\n\r\n=?iso-8859-7?Q?x?=");
+    const int apres = platform::KeptConverterCount();
     QVERIFY(apres >= 1);
-    GarderConvertisseurs("Subject: =?KOI8-R?B?8NLJ?=\r\n");
-    QCOMPARE(NbConvertisseursGardes(), apres);
+    platform::KeepConvertersLoaded("Subject: =?KOI8-R?B?8NLJ?=\r\n");
+    QCOMPARE(platform::KeptConverterCount(), apres);
     QByteArray hostile = "Subject:";
     for (int i = 0; i < 500; ++i)
         hostile += " =?x-faux-" + QByteArray::number(i) + "?Q?a?=";
-    GarderConvertisseurs(hostile);
-    QCOMPARE(NbConvertisseursGardes(), 64);
+    platform::KeepConvertersLoaded(hostile);
+    QCOMPARE(platform::KeptConverterCount(), 64);
 }
 
 QTEST_GUILESS_MAIN(TstFicheMess)

@@ -8,10 +8,14 @@
 // costs more than the rest of the parse. Holding one converter open for each
 // charset that the messages name keeps its module loaded for good.
 //
-// Looks for the charsets named in the top-level headers of `octets` (encoded
+// Looks for the charsets named in the top-level headers of `bytes` (encoded
 // words and "charset=" parameters) and opens each new one once, for the life of the program; at
 // most 64 names are kept, so hostile input cannot grow this without bound.
-void GarderConvertisseurs(QByteArrayView octets);
+namespace platform {
+
+void KeepConvertersLoaded(QByteArrayView bytes);
 
 // How many charset names are held open (for tests).
-int NbConvertisseursGardes();
+int KeptConverterCount();
+
+} // namespace platform

@@ -1,9 +1,11 @@
-#include "runs/ConvertisseursResidents.h"
+#include "platform/ResidentConverters.h"
 
 #include <QByteArray>
 #include <QSet>
 
 #include <iconv.h>
+
+namespace platform {
 
 namespace {
 
@@ -50,7 +52,7 @@ QByteArray NomA(QByteArrayView v, qsizetype i)
 
 } // namespace
 
-void GarderConvertisseurs(QByteArrayView octets)
+void KeepConvertersLoaded(QByteArrayView octets)
 {
     // The top-level headers: the parser converts nothing else.
     QByteArrayView v = octets.first(std::min(octets.size(), kMaxLus));
@@ -72,7 +74,9 @@ void GarderConvertisseurs(QByteArrayView octets)
     }
 }
 
-int NbConvertisseursGardes()
+int KeptConverterCount()
 {
     return int(LesGardes().noms.size());
 }
+
+} // namespace platform
