@@ -3,9 +3,16 @@
 #include "core/AppState.h"
 
 #include <QApplication>
+#include <QList>
+#include <QUrl>
+
+class QSessionManager;
 
 // The application object: lives for the whole run and holds the program's
-// options and shared state (see AppState).
+// options and shared state (see AppState). It owns the start-up, the menu
+// bar's commands and their enabling, the activation and reopen events, and
+// the quit asked by the system; the main window holds the working state they
+// act on.
 class App : public QApplication, public AppState
 {
     Q_OBJECT
@@ -17,9 +24,73 @@ public:
     // every decoder reads. Runs before the main window exists.
     void Event_Open();
 
-    // Open step, then the main window created hidden; its opening posts the
-    // end of start-up, which runs from the event loop.
+    // Open step, the menu bar with its handlers, then the main window created
+    // hidden; its opening posts the end of start-up, which runs from the
+    // event loop.
     void StartUp();
+
+    // --- the menu bar -----------------------------------------------------------
+    // Registers the ten command handlers by item name, and the quit item.
+    void _ApplicationAddMenuHandlers();
+    // The enabling event: the ten command items from the program's state.
+    void Event_EnableMenuItems();
+    // Each handler does nothing unless its item is enabled; true: handled.
+    bool _AideAide_Action();
+    bool _AppleAPropos_Action();
+    bool _AppleVMaJ_Action();
+    bool _ApplePrefs_Action();
+    bool _FichierStop_Action();
+    bool _Fich_Purger_Action();
+    bool _Fich_Relever_Action();
+    bool _WinProgMenu_Action();
+    bool _FichierFermer_Action();
+    bool _WinLogMenu_Action();
+
+    // --- enabling rules ----------------------------------------------------------
+    // The menu items, then the main window's action controls and the count
+    // window's Retrieve button.
+    void EnableMenuBoutons() override;
+    // The check mark of the Window menu on the window in front.
+    void CheckWinMenu() override;
+
+    // --- activation and reopen -----------------------------------------------------
+    void Event_Activate();
+    void Event_Deactivate();
+    // The user asks the running program to come forward: here, a second
+    // launch of the program hands its request to this one.
+    void Event_Reouverture();
+
+    // --- a quit asked by the system ------------------------------------------------
+    // SIGTERM and the session manager's request: the Quit command's sequence;
+    // while the interface is busy the word lists and the history are saved
+    // even though the quit is refused.
+    void DemandeQuitSysteme();
+
+    // --- preferences and history (held by the main window) -----------------------
+    bool PrefsCharger();
+    void PrefsSauver();
+    void HistCharger();
+    void HistSauver();
+
+    // --- the count windows -------------------------------------------------------
+    void AffCpteMess(bool globale, bool show, bool refresh);
+    void RefreshCpteMess(qint16 ligneOuBounc, qint16 ligne, bool liste);
+
+    // --- account settings and small helpers --------------------------------------
+    static qint16 VrifSSLtype(qint16 type);
+    static qint16 VrifSMTPmode(qint16 mode);
+    static quint16 VrifPort(qint64 port, quint16 defaultPort);
+    QString FaireMailAppPath(const QString &path) const;
+    static qint16 SelLignListe(const QList<int> &lignesSel, qint16 nNbre, qint16 lastRow);
+    static void CtrlOuvFenetres();
+
+    // The maker's pages: the version file of the update check and the
+    // frequently asked questions, in the same folder.
+    static QUrl UrlVersion();
+    static QUrl UrlFAQ();
+
+private:
+    void commitData(QSessionManager &manager);
 };
 
 // The single application object (null before it exists or in a test that

@@ -29,6 +29,13 @@ public:
     void CreerTabEncod();
     void CreerTabCodes();
 
+    // Operations of the application object that the windows below it call
+    // after changing what they depend on (the UI-free flag, a run flag, a
+    // count, the front window). The application object gives the real ones;
+    // without it they do nothing.
+    virtual void EnableMenuBoutons() {}
+    virtual void CheckWinMenu() {}
+
     // Text operations on those tables (textcodec does the work). The charset
     // operations give a row of EncodFich (25, ISO Latin 1, when nothing
     // matches).

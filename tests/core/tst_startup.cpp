@@ -2,10 +2,11 @@
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
+#include "platform/UiServices.h"
 #include "support/TestEnv.h"
 #include "ui/main/WinMain.h"
 
-#include <QMessageBox>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,12 +20,16 @@ private Q_SLOTS:
         App *app = TheApp();
         QVERIFY(app);
         QCOMPARE(AppSt(), static_cast<AppState *>(app));
+        platform::UiRecorder ui;
 
         // A resource folder with one table missing: start-up goes on and says which file.
         QTemporaryDir dir;
-        QVERIFY(testsupport::CopyTree(testsupport::ResourceDir(), dir.path()));
-        QVERIFY(QFile::remove(dir.filePath("Z_ListeCodeUTF8.txt")));
-        Ressources::SetFolder(dir.path());
+        QVERIFY(testsupport::CopyTree(testsupport::ResourceDir(), dir.filePath("res")));
+        QVERIFY(QFile::remove(dir.filePath("res/Z_ListeCodeUTF8.txt")));
+        Ressources::SetFolder(dir.filePath("res"));
+        // A portable preferences folder, empty: a first start.
+        QVERIFY(QDir(dir.path()).mkdir("SordanePrefs"));
+        WinMain::SetLieuxPrefs(dir.path(), QString());
 
         QVERIFY(!Fncts::DrapMenu);
         QVERIFY(!WinMain::Exists());
@@ -38,21 +43,16 @@ private Q_SLOTS:
         QVERIFY(!app->initProg);
         QCOMPARE(app->DateDuJour.time().msec(), 0);
         QCOMPARE(app->FenetrFront, static_cast<QObject *>(WinMain::Instance()));
+        QCOMPARE(app->DossierPref, dir.filePath("SordanePrefs"));
 
         // The end of start-up runs from the event loop.
         QTRY_VERIFY(WinMain::Instance()->isVisible());
+        QTRY_VERIFY(app->initProg);
         QVERIFY(Fncts::DrapMenu);
-        QVERIFY(app->initProg);
 
-        auto *box = app->findChild<QMessageBox *>(QStringLiteral("PlainMessageBox"));
-        if (!box) {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("PlainMessageBox"))
-                    box = qobject_cast<QMessageBox *>(w);
-        }
-        QVERIFY2(box, "a missing resource file must be reported");
-        QVERIFY(box->text().contains(QStringLiteral("Z_ListeCodeUTF8.txt")));
-        QVERIFY(!box->text().contains(QStringLiteral("Bop.wav")));
+        const QString messages = ui.plainMessages.join('\n');
+        QVERIFY2(messages.contains(QStringLiteral("Z_ListeCodeUTF8.txt")), qPrintable(messages));
+        QVERIFY(!messages.contains(QStringLiteral("Bop.wav")));
     }
 };
 

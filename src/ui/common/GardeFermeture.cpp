@@ -1,5 +1,7 @@
 #include "ui/common/GardeFermeture.h"
 
+#include "core/RegleQuit.h"
+
 namespace {
 
 DecisionFermeture accepter()
@@ -61,23 +63,24 @@ DecisionFermeture DecisionGarde(GenreGarde genre, const EtatGarde &e)
         return d;
     }
     case GenreGarde::Principale: {
-        if (e.DrapOkQuit) {
-            DecisionFermeture d = accepter();
-            if (e.Origine != OrigineFermeture::QuitApp)
-                d.ErreurInterne = QStringLiteral("Error ! Please contact the authors.\nThe application should be quitting!");
-            return d;
-        }
-        if (e.Origine == OrigineFermeture::QuitApp)
-            return armerQuit();
-        if (e.PasQuitQdClose && !e.DrapTimerFVM) {
-            DecisionFermeture d;
-            d.Masquer = true;
-            return d;
-        }
-        if (!e.DrapMenu)
-            return refuserBip();
+        // The main window's close is the quit sequence's decision.
+        ReglesApp::EtatQuit q;
+        q.Origine = e.Origine == OrigineFermeture::QuitApp ? ReglesApp::OrigineQuit::QuitApp
+                                                           : ReglesApp::OrigineQuit::Fenetre;
+        q.DrapOkQuit = e.DrapOkQuit;
+        q.PasQuitQdClose = e.PasQuitQdClose;
+        q.DrapTimerFVM = e.DrapTimerFVM;
+        q.DrapMenu = e.DrapMenu;
+        const ReglesApp::DecisionQuit r = ReglesApp::Event_CancelClose(q);
         DecisionFermeture d;
-        d.SequenceQuit = true;
+        d.ErreurInterne = r.ErreurInterne;
+        switch (r.Issue) {
+        case ReglesApp::IssueQuit::Accepter: d.Accepter = true; break;
+        case ReglesApp::IssueQuit::ArmerQuit: d.ArmerQuit = true; break;
+        case ReglesApp::IssueQuit::Masquer: d.Masquer = true; break;
+        case ReglesApp::IssueQuit::Occupe: d.Bip = true; break;
+        case ReglesApp::IssueQuit::PremierPas: d.SequenceQuit = true; break;
+        }
         return d;
     }
     }

@@ -4,7 +4,11 @@
 #include "core/Fncts.h"
 #include "platform/CoopThread.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/FenetresApp.h"
+#include "ui/main/MenuBar1.h"
 #include "ui/main/ModelesListes.h"
+#include "ui/main/MoteurRuns.h"
+#include "ui/pop3/WinSocket.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
 #include "util/Localisation.h"
@@ -18,6 +22,8 @@
 namespace {
 
 WinMain *g_winMain = nullptr;
+FenetresApp *g_fenetresApp = nullptr;
+MoteurRuns *g_moteurRuns = nullptr;
 
 constexpr QSize TailleDessin(800, 660);
 
@@ -86,12 +92,45 @@ WinMain *WinMain::Instance()
 {
     if (!g_winMain) {
         g_winMain = new WinMain;
+        // The menu bar sits on the main window; the content keeps its size.
+        MenuBar1 *menus = MenuBar1::Instance();
+        const QSize contenu = g_winMain->m_membres->Taille();
+        g_winMain->setMenuBar(menus);
+        g_winMain->resize(contenu.width(), contenu.height() + menus->sizeHint().height());
         // The program's quit timer is this window's.
         Fenetres::SetArmerQuit([w = g_winMain] { w->m_TimerQuit->start(); });
         Fenetres::SetRunEnCours([w = g_winMain] { return w->BtnReleverMessOn || w->BtnSupprMessOn; });
+        WinSocket::SetFenetrePrincipale(g_winMain);
         g_winMain->Event_Open();
     }
     return g_winMain;
+}
+
+void WinMain::SetFenetresApp(FenetresApp *fenetres)
+{
+    g_fenetresApp = fenetres;
+}
+
+FenetresApp &WinMain::FenApp()
+{
+    static FenetresApp sans;
+    return g_fenetresApp ? *g_fenetresApp : sans;
+}
+
+void WinMain::SetMoteurRuns(MoteurRuns *moteur)
+{
+    g_moteurRuns = moteur;
+}
+
+MoteurRuns &WinMain::Moteur()
+{
+    static MoteurRuns sans;
+    return g_moteurRuns ? *g_moteurRuns : sans;
+}
+
+MenuBar1 *WinMain::Menus() const
+{
+    return qobject_cast<MenuBar1 *>(menuWidget());
 }
 
 bool WinMain::Exists()
@@ -112,6 +151,7 @@ WinMain::WinMain(QWidget *parent) : QMainWindow(parent)
     ListBoxMessages_Open();
 
     m_membres->ApresRedimension = [this] { Event_Resized(); };
+    lierListe();
 }
 
 WinMain::~WinMain()
@@ -120,39 +160,15 @@ WinMain::~WinMain()
         g_winMain = nullptr;
         Fenetres::SetArmerQuit({});
         Fenetres::SetRunEnCours({});
+        WinSocket::SetFenetrePrincipale(nullptr);
     }
+    if (AppState *app = AppSt(); app && app->FenetrFront == this)
+        app->FenetrFront = nullptr;
     // The controls show the list's stores: they go before the stores do.
     m_membres->ApresRedimension = nullptr;
     delete centralWidget();
-}
-
-void WinMain::Event_Open()
-{
-    if (AppState *app = AppSt()) {
-        app->DateDuJour = QDateTime::currentDateTime();
-        app->DateDuJour.setTime(QTime(app->DateDuJour.time().hour(), app->DateDuJour.time().minute(),
-                                      app->DateDuJour.time().second()));
-        app->SetSavedDefaults();
-        app->HistMessSupp.clear();
-        app->DerServeurTicks = 0;
-        app->DrapOkQuit = false;
-        app->ResetSocket = false;
-        app->FenetrFront = this;
-    }
-    Fncts::ArretUrg = false;
-    // The end of start-up comes from the dispatcher timer, on the event loop.
-    m_finOuverture = true;
-    m_TimerThr->start(50);
-}
-
-void WinMain::FinWMopen()
-{
-    AppState *app = AppSt();
-    if (!app || app->WMvisible)
-        show();
-    Fncts::DrapMenu = true;
-    if (app)
-        app->initProg = true;
+    m_liste.SetComptes(nullptr);
+    delete m_comptesListe;
 }
 
 // --- construction ----------------------------------------------------------------

@@ -16,11 +16,26 @@
 //
 // Bounds are given for a content of 800 x 660; the locks of each control move
 // it when the window changes size (ui/common/MembresFenetre.h).
+//
+// The window is also the program's working store: the account table, the
+// session and run flags, the request mailbox of the workers, the tables of
+// the date routines and the message list with its counts. Its opening
+// (Event_Open) fills them and reads the preferences and the history; the end
+// of start-up (FinWMopen) loads the word lists and frees the interface; its
+// close rule (Event_CancelClose) runs the two-step quit, which saves the word
+// lists, the history and the preferences in that order.
 
 #include "classify/ListeMessages.h"
+#include "core/FicheCpte.h"
+#include "core/RegleQuit.h"
+#include "core/ReglesMenus.h"
+#include "pop3/SessionPop3.h"
+#include "prefs/PrefsFichier.h"
+#include "textcodec/Dates.h"
 #include "ui/common/Controles.h"
 #include "ui/common/MembresFenetre.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -31,28 +46,46 @@ class QComboBox;
 class QNetworkAccessManager;
 class QNetworkReply;
 class VueListeMessages;
+class FenetresApp;
+class MoteurRuns;
+class MenuBar1;
 
 namespace platform {
 class CoopThread;
 }
 
-class WinMain : public QMainWindow
+class WinMain : public QMainWindow, public Prefs::PrefsFenetres
 {
     Q_OBJECT
 public:
-    // The program's one main window, created (hidden) and opened at the first
-    // call.
+    // The program's one main window, created (hidden) with the menu bar and
+    // opened at the first call.
     static WinMain *Instance();
     static bool Exists();
+
+    // Where the preferences folder is looked for: the program's own folder
+    // (for a portable "SordanePrefs") and the system's preferences folder
+    // (empty when there is none). By default the running program's folder
+    // and the user's configuration folder. Set before the first Instance().
+    static void SetLieuxPrefs(const QString &dossierProgramme, const QString &dossierSysteme);
+
+    // The windows around the main window and the runs (not owned; null puts
+    // back the behaviour the program keeps without them).
+    static void SetFenetresApp(FenetresApp *fenetres);
+    static FenetresApp &FenApp();
+    static void SetMoteurRuns(MoteurRuns *moteur);
+    static MoteurRuns &Moteur();
 
     // Builds a main window as laid out, without opening it. The program uses
     // Instance(); a test may build one of its own to look at it as built.
     explicit WinMain(QWidget *parent = nullptr);
     ~WinMain() override;
 
-    // Runs during creation: stamps the launch and posts the end of start-up.
+    // Runs during creation: stamps the launch, builds the date and sound
+    // tables, resets the list, chooses the preferences folder, reads the
+    // preferences and the history, and posts the end of start-up.
     void Event_Open();
-    // The end of start-up, from the event loop.
+    // The end of start-up, from the event loop (request 18 of the mailbox).
     void FinWMopen();
 
     // --- construction --------------------------------------------------------
@@ -132,17 +165,95 @@ public:
     // --- properties -------------------------------------------------------------
     qint16 SepOrgY = 0;              // y of the last press on the splitter, within it
     qint16 ClicX = 0, ClicY = 0;     // last press in the message text, within it
-    bool DrapTimerFVM = false;       // the close being handled is the quit timer's
-    bool BtnReleverMessOn = false;   // a retrieval is on
-    bool BtnSupprMessOn = false;     // a purge is on
+    bool DrapTimerFVM = false;       // the close being handled is the program's own
+
+    // The account table, in the user's order.
+    QList<FicheCpte> Comptes;
+    // The session and run flags, shared with the session and the runs.
+    EtatSession Etat;
+    bool &BtnReleverMessOn = Etat.BtnReleverMessOn; // a retrieval is on
+    bool &BtnSupprMessOn = Etat.BtnSupprMessOn;     // a purge is on
+
+    // The request mailbox: a code and two texts, and the row copied for the
+    // purge worker. One request at a time.
+    qint16 ThrNo = 0;
+    QString ThrText;
+    QString ThrTextB;
+    QStringList ThrListBoxM = QStringList(11);
+
+    // Tables of the date routines and of the user's sounds.
+    QStringList MoisTexte = QStringList(12);
+    QStringList MoisNbreT = QStringList(12);
+    textcodec::TableDecHor DecHor; // DecHorTexte, DecHorNbre
+    double OrdiGMTdec = 0;
+    QString ShortDateSep;
+    QString ShortTimeSep;
+    QStringList SonExt;
+
+    // Display values.
+    qint16 VolSon = 0;        // volume of the user's sounds and three built-in ones
+    qint16 LBmessSortCol = 0; // the list is sorted again on it after a retrieval
+    qint16 LBmessSortDir = 0; // 1 ascending, -1 descending
+    QString DefLargeColListMessages;
+
+    // --- the program's working operations -------------------------------------
+    void CreerTabDecHor();
+    QDateTime Date_fd(const QString &valeur) const;
+    QString Date_ft(const QDateTime &date, bool longue, bool heure) const;
+    void ResetListe(bool razMem);
+    bool DicosCharger();
+    void DicosSauver();
+    // The preferences file and the history file of the preferences folder.
+    bool PrefsCharger();
+    void PrefsSauver();
+    void HistCharger();
+    void HistSauver();
+    QString FichierHist() const;
+    Prefs::PrefsModel &PrefsModele() { return m_prefs; }
+
+    // What the runs do for the window.
+    void InitBevButtRel(bool idle);
+    void BevBtnRelAct(qint16 menu, bool autom);
+    void BevBtnPurgAct(bool autom);
+    void TraitArretUrg();
+    void ChgTimerRelAuto();
+
+    // The menu bar the window carries (null before Instance() gives it one),
+    // and one of its items by name.
+    MenuBar1 *Menus() const;
+    QAction *ItemMenu(const QString &nom) const;
+
+    // --- enabling rules applied ------------------------------------------------
+    // What the rules read, as the window stands now.
+    ReglesApp::EtatInterface EtatInterface() const;
+    // The ten command items of the menu bar (the enabling event).
+    void AppliquerMenuItems();
+    // The action controls and the count window's Retrieve button.
+    void AppliquerBoutons();
+    // The check marks of the Window menu.
+    void AppliquerWinMenu();
+
+    // --- preferences (the values the window holds) -----------------------------
+    void NoterPrefs(Prefs::PrefsModel &m) const override;
+    void AppliquerPrefs(const Prefs::PrefsModel &m) override;
+    void AffCpteMess(bool globale, bool afficher) override;
 
     // --- window furniture -------------------------------------------------------
     void AffMasqHelpTag(const QString &name, const QString &tag);
 
     // --- the window's own events ----------------------------------------------
-    // The close guard of the main window: hides it (keep-running option),
-    // refuses while the interface is held, or runs the two-step quit.
-    void Event_CancelClose(QCloseEvent *e);
+    // The close rule of the main window: hides it (keep-running option),
+    // refuses while the interface is held, or runs the two-step quit. True
+    // refuses the close.
+    bool Event_CancelClose(QCloseEvent *e);
+    // A quit asked by the system (the session manager, SIGTERM): the same
+    // sequence as the Quit command. While the interface is busy that quit is
+    // refused, so the word lists and the history are saved at once: the
+    // system may end the program anyway.
+    void QuitSysteme();
+    // The window became the active one / was minimised.
+    void Event_Activate();
+    void Event_Minimize();
     // After the locks have moved the controls: the Filters page gives way to
     // its notice when the window is too small, and the splitter moves up when
     // the text would have no room.
@@ -225,24 +336,33 @@ public:
     void TimerQuit_Action();
 
 Q_SIGNALS:
-    // The quit is confirmed and start-up had finished: the word lists, the
-    // history and the preferences are to be saved now, in that order.
-    void SauverAuQuitter();
+    // One step of the saves of a quit has run.
+    void EtapeQuit(ReglesApp::Sauvegarde etape);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void _CreateControls0();
     void _CreateControls1();
     void _CreateControls2();
-    void QuitSequence();
+    void QuitSequence(const QList<ReglesApp::Sauvegarde> &sauvegardes);
+    void Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes);
+    ReglesApp::EtatQuit etatQuit(ReglesApp::OrigineQuit origine) const;
+    void AbandonDemarrage();
+    void AvertissementPurge();
+    void lierListe();
+    int hauteurMenus() const;
     QTimer *nouveauTimer(const QString &nom, int period);
     void reponseVerMaJ(QNetworkReply *reply);
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;
-    bool m_finOuverture = false; // the end of start-up is posted
+    Prefs::PrefsModel m_prefs;
+    class ComptesListe;
+    ComptesListe *m_comptesListe = nullptr;
+    bool m_finOuverture = false; // the end of start-up is posted and has not run
 
     TabPanel *m_TabPanelMessFiltr = nullptr;
     StaticText *m_StaticTextSep = nullptr;

@@ -1,18 +1,25 @@
 // The main window's event handlers: the window's own events, the splitter and
-// text sizes, the close guard and the quit timer. The handlers whose work
-// lives with the list behaviour, the classification, the runs, the reply, the
-// panels and the update check are bound at construction and start out empty.
+// text sizes, the close rule with the two-step quit, the quit timer and the
+// request dispatcher. The handlers whose work lives with the list behaviour,
+// the classification, the runs, the reply, the panels and the update check
+// are bound at construction and start out empty.
 #include "ui/main/WinMain.h"
 
 #include "core/AppState.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
 #include "platform/CoopThread.h"
+#include "platform/UiServices.h"
+#include "prefs/PrefsModel.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/FenetresApp.h"
 #include "ui/main/ModelesListes.h"
+#include "ui/main/MoteurRuns.h"
+#include "ui/pop3/WinSocket.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,46 +57,150 @@ void WinMain::closeEvent(QCloseEvent *e)
     Event_CancelClose(e);
 }
 
-void WinMain::Event_CancelClose(QCloseEvent *e)
+ReglesApp::EtatQuit WinMain::etatQuit(ReglesApp::OrigineQuit origine) const
 {
-    AppState *app = AppSt();
-    EtatGarde etat;
-    etat.Origine = Fenetres::Origine(this);
-    etat.CaseFermeture = true;
-    etat.DrapMenu = Fncts::DrapMenu;
-    etat.DrapOkQuit = app && app->DrapOkQuit;
-    etat.PasQuitQdClose = app && app->PasQuitQdClose;
-    etat.DrapTimerFVM = DrapTimerFVM;
-    const DecisionFermeture d = DecisionGarde(GenreGarde::Principale, etat);
-
-    DrapTimerFVM = false;
-    if (d.Masquer)
-        hide();
-    if (d.SequenceQuit)
-        QuitSequence();
-    Fenetres::AppliquerDecision(this, e, d);
+    const AppState *app = AppSt();
+    ReglesApp::EtatQuit e;
+    e.Origine = origine;
+    e.DrapOkQuit = app && app->DrapOkQuit;
+    e.PasQuitQdClose = app && app->PasQuitQdClose;
+    e.DrapTimerFVM = DrapTimerFVM;
+    e.DrapMenu = Fncts::DrapMenu;
+    e.initProg = app && app->initProg;
+    e.BevButtAffLog = m_BevButtAffLog->Value();
+    return e;
 }
 
-void WinMain::QuitSequence()
+bool WinMain::Event_CancelClose(QCloseEvent *e)
 {
-    AppState *app = AppSt();
-    if (app)
+    using ReglesApp::IssueQuit;
+    const ReglesApp::OrigineQuit origine = Fenetres::Origine(this) == OrigineFermeture::QuitApp
+                                               ? ReglesApp::OrigineQuit::QuitApp
+                                               : ReglesApp::OrigineQuit::Fenetre;
+    const ReglesApp::DecisionQuit d = ReglesApp::Event_CancelClose(etatQuit(origine));
+    DrapTimerFVM = false;
+
+    switch (d.Issue) {
+    case IssueQuit::Accepter:
+        if (!d.ErreurInterne.isEmpty())
+            platform::Ui().PlainMessage(d.ErreurInterne);
+        Fncts::WAcrashWinClose(this);
+        e->accept();
+        return false;
+    case IssueQuit::ArmerQuit:
+        m_TimerQuit->start();
+        break;
+    case IssueQuit::Masquer:
+        if (AppState *app = AppSt())
+            app->WMvisible = false;
+        hide();
+        if (QAction *item = ItemMenu(QStringLiteral("WinProgMenu")))
+            item->setChecked(false);
+        break;
+    case IssueQuit::Occupe:
+        platform::Ui().Beep();
+        break;
+    case IssueQuit::PremierPas:
+        QuitSequence(d.Sauvegardes);
+        break;
+    }
+    e->ignore();
+    return true;
+}
+
+void WinMain::QuitSequence(const QList<ReglesApp::Sauvegarde> &sauvegardes)
+{
+    if (AppState *app = AppSt()) {
+        // Noted for the preferences writer before the count window's close
+        // raises its toggle. A window that does not exist keeps the frame
+        // that was read.
+        QString details = FenApp().WinDetails_Cadre();
+        if (details.isEmpty())
+            details = m_prefs.FenetreDetails;
+        QString socket = m_prefs.FenetreSocket;
+        if (WinSocket::Exists()) {
+            const QRect g = WinSocket::Instance()->geometry();
+            socket = Prefs::TexteCadre(
+                Prefs::Cadre{qint16(g.x()), qint16(g.y()), qint16(g.width()), qint16(g.height())});
+        }
+        app->MemParamSauv = QStringList{
+            m_BevButtAffCpteMess->Value() ? QStringLiteral("True") : QStringLiteral("False"), details, socket};
         app->DrapOkQuit = true;
-    if (app && app->initProg)
-        Q_EMIT SauverAuQuitter();
+    }
+    Sauvegardes(sauvegardes);
     Fncts::DrapMenu = false;
     m_TimerQuit->start();
+}
+
+void WinMain::Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes)
+{
+    using ReglesApp::Sauvegarde;
+    for (const Sauvegarde s : sauvegardes) {
+        switch (s) {
+        case Sauvegarde::Dicos:
+            DicosSauver();
+            break;
+        case Sauvegarde::FermerWinLog:
+            FenApp().WinLog_Close();
+            break;
+        case Sauvegarde::FermerCpteMess: {
+            const AppState *app = AppSt();
+            FenApp().AffCpteMess(app && app->WinCptMessGlobal, false, false);
+            break;
+        }
+        case Sauvegarde::Hist:
+            HistSauver();
+            break;
+        case Sauvegarde::Prefs:
+            PrefsSauver();
+            break;
+        }
+        Q_EMIT EtapeQuit(s);
+    }
+}
+
+void WinMain::QuitSysteme()
+{
+    Sauvegardes(ReglesApp::Event_CancelClose(etatQuit(ReglesApp::OrigineQuit::Systeme)).Sauvegardes);
+    Fenetres::QuitterApplication();
 }
 
 void WinMain::TimerQuit_Action()
 {
     const AppState *app = AppSt();
-    if (app && app->DrapOkQuit) {
+    if (ReglesApp::TimerQuit_Action(app && app->DrapOkQuit) == ReglesApp::ActionTimerQuit::QuitterApp) {
         Fenetres::QuitterApplication();
         return;
     }
     DrapTimerFVM = true;
     Fenetres::Close(this);
+}
+
+void WinMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    else if (e->type() == QEvent::WindowStateChange && isMinimized())
+        Event_Minimize();
+}
+
+void WinMain::Event_Activate()
+{
+    AppState *app = AppSt();
+    if (!app)
+        return;
+    app->FenetrFront = this;
+    if (app->initProg)
+        app->WMvisible = true;
+    app->CheckWinMenu();
+    m_CanvPtitRond->update();
+}
+
+void WinMain::Event_Minimize()
+{
+    if (QAction *item = ItemMenu(QStringLiteral("WinProgMenu")))
+        item->setChecked(false);
 }
 
 void WinMain::Event_Resized()
@@ -244,10 +355,15 @@ void WinMain::TimerPtitRond_Action()
 
 void WinMain::TimerThr_Action()
 {
-    if (m_finOuverture) {
-        m_finOuverture = false;
-        FinWMopen();
+    if (ThrNo == 18) {
+        // Posted once, by the opening.
+        if (m_finOuverture) {
+            m_finOuverture = false;
+            FinWMopen();
+        }
+        return;
     }
+    Moteur().Requete(ThrNo, ThrText, ThrTextB);
 }
 
 // --- handlers bound at construction, filled by the work they start --------------------

@@ -157,8 +157,10 @@ void WinSocket::Event_Moved()
 void WinSocket::Event_Activate()
 {
     AppState *app = AppSt();
-    if (app && !app->DrapOkQuit)
+    if (app && !app->DrapOkQuit) {
         app->FenetrFront = nullptr;
+        app->CheckWinMenu();
+    }
 }
 
 void WinSocket::closeEvent(QCloseEvent *e)

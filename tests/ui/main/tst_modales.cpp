@@ -12,8 +12,9 @@
 #include "ui/main/WinMain.h"
 #include "util/Fncts.h"
 
+#include <QDir>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -61,9 +62,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         Ressources::SetFolder(testsupport::ResourceDir());
+        // A portable preferences folder of the test's own.
+        QVERIFY(QDir(m_dossier.path()).mkdir(QStringLiteral("SordanePrefs")));
+        WinMain::SetLieuxPrefs(m_dossier.path(), QString());
         m_app = new AppState;
         m_win = WinMain::Instance();
-        m_sauver = new QSignalSpy(m_win, &WinMain::SauverAuQuitter);
+        connect(m_win, &WinMain::EtapeQuit, this, [this] { ++m_sauvegardes; });
         // The end of start-up frees the interface and shows the window.
         QTRY_VERIFY(m_app->initProg);
         QVERIFY(Fncts::DrapMenu);
@@ -118,7 +122,7 @@ private Q_SLOTS:
         });
         QCOMPARE(bipsQuit, 1);
         QVERIFY(fenetreRestee);
-        QCOMPARE(m_sauver->count(), 0);
+        QCOMPARE(m_sauvegardes, 0);
         QVERIFY(!m_app->DrapOkQuit);
         QVERIFY(m_win->isVisible());
         QVERIFY(Fncts::DrapMenu);
@@ -139,7 +143,7 @@ private Q_SLOTS:
         });
         QCOMPARE(bipsQuit, 1);
         QVERIFY(!m_win->DrapTimerFVM);
-        QCOMPARE(m_sauver->count(), 0);
+        QCOMPARE(m_sauvegardes, 0);
         QVERIFY(!m_app->DrapOkQuit);
         QVERIFY(m_win->isVisible());
     }
@@ -151,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!Fenetres::QuitterApplication()); // the main window starts the two-step quit
         QTRY_VERIFY(m_app->DrapOkQuit);
         QTRY_VERIFY(!m_win->isVisible());
-        QCOMPARE(m_sauver->count(), 1);
+        QCOMPARE(m_sauvegardes, 4); // word lists, count window, history, preferences
         QVERIFY(!Fncts::DrapMenu);
         QCOMPARE(ui.beeps, 0);
         QVERIFY(ui.plainMessages.isEmpty());
@@ -159,7 +163,6 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        delete m_sauver;
         delete m_win;
         delete m_app;
     }
@@ -167,7 +170,8 @@ private Q_SLOTS:
 private:
     AppState *m_app = nullptr;
     WinMain *m_win = nullptr;
-    QSignalSpy *m_sauver = nullptr;
+    QTemporaryDir m_dossier;
+    int m_sauvegardes = 0;
 };
 
 QTEST_MAIN(TstModales)
