@@ -81,30 +81,14 @@ public:
 //   "silence" "cut"  "delay N"  "raw:NAME"  one of the canned byte blocks below
 void play(ScriptedServer &srv, const QStringList &steps)
 {
-    for (const QString &s : steps) {
-        if (s.startsWith(QLatin1String("> ")))
-            srv.send(s.mid(2).toUtf8());
-        else if (s.startsWith(QLatin1String("< ")))
-            srv.expect(s.mid(2));
-        else if (s == QLatin1String("silence"))
-            srv.silence();
-        else if (s == QLatin1String("cut"))
-            srv.cut();
-        else if (s.startsWith(QLatin1String("delay ")))
-            srv.delay(s.mid(6).toInt());
-        else if (s == QLatin1String("raw:bigline"))
-            srv.sendRaw("+OK\r\nSubject: big\r\nX-Big: " + QByteArray(5 * 1024 * 1024, 'b') + "\r\n\r\nbody\r\n.\r\n");
-        else if (s == QLatin1String("raw:biggreeting"))
-            srv.sendRaw("+OK " + QByteArray(5 * 1024 * 1024, 'g'));
-        else if (s == QLatin1String("raw:latin1err"))
-            srv.sendRaw("-ERR Mot de passe refus\xe9\r\n");
-        else if (s == QLatin1String("raw:half-top"))
-            srv.sendRaw("+OK\r\nSubject: half\r\nFrom: a@b\r\n\r\nfirst line\r\n");
-        else if (s.startsWith(QLatin1String("raw:")))
-            qFatal("unknown raw block %s", qPrintable(s));
-        else
-            qFatal("unknown step %s", qPrintable(s));
-    }
+    static const QHash<QString, QByteArray> blocks = {
+        {QStringLiteral("bigline"),
+         "+OK\r\nSubject: big\r\nX-Big: " + QByteArray(5 * 1024 * 1024, 'b') + "\r\n\r\nbody\r\n.\r\n"},
+        {QStringLiteral("biggreeting"), "+OK " + QByteArray(5 * 1024 * 1024, 'g')},
+        {QStringLiteral("latin1err"), "-ERR Mot de passe refus\xe9\r\n"},
+        {QStringLiteral("half-top"), "+OK\r\nSubject: half\r\nFrom: a@b\r\n\r\nfirst line\r\n"},
+    };
+    srv.play(steps, blocks);
 }
 
 const QStringList kLogin = {"> +OK POP3 ready", "< ^USER alice$", "> +OK", "< ^PASS secret$", "> +OK logged in"};

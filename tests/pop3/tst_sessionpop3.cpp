@@ -199,22 +199,7 @@ const QStringList kLogin = {"> +OK POP3 ready", "< ^USER alice$", "> +OK", "< ^P
 
 void play(ScriptedServer &srv, const QStringList &steps)
 {
-    for (const QString &s : steps) {
-        if (s.startsWith(QLatin1String("> ")))
-            srv.send(s.mid(2).toUtf8());
-        else if (s.startsWith(QLatin1String("< ")))
-            srv.expect(s.mid(2));
-        else if (s == QLatin1String("silence"))
-            srv.silence();
-        else if (s == QLatin1String("cut"))
-            srv.cut();
-        else if (s.startsWith(QLatin1String("delay ")))
-            srv.delay(s.mid(6).toInt());
-        else if (s == QLatin1String("half-top"))
-            srv.sendRaw("+OK\r\nSubject: half\r\n\r\nfirst line\r\n");
-        else
-            qFatal("unknown step %s", qPrintable(s));
-    }
+    srv.play(steps, {{QStringLiteral("half-top"), "+OK\r\nSubject: half\r\n\r\nfirst line\r\n"}});
 }
 
 QStringList top(int k, const QString &subject, int lines = 5)
@@ -351,12 +336,12 @@ void TstSessionPop3::scriptedServer_data()
         << opened + QStringList{"2 message(s) sur le compte Essai", "Erreur 5 sur Essai", "Déconnexion… de Essai"}
         << QStringList{"USER alice", "PASS secret", "STAT", "TOP 1 5", "TOP 2 5", "QUIT"} << 2 << false << 1;
     QTest::newRow("silent mid-answer: the client's bound ends it")
-        << kLogin + QStringList{"< ^STAT$", "> +OK 1 100", "< ^TOP 1 5$", "half-top", "silence"}
+        << kLogin + QStringList{"< ^STAT$", "> +OK 1 100", "< ^TOP 1 5$", "raw:half-top", "silence"}
         << QList<qint16>{1} << QStringList{"Code erreur -23016 : Timeout Error"}
         << opened + QStringList{"1 message(s) sur le compte Essai", "Erreur -23016 sur Essai", "Déconnecté de Essai"}
         << QStringList{"USER alice", "PASS secret", "STAT", "TOP 1 5"} << 1 << false << 1;
     QTest::newRow("connection cut mid-TOP")
-        << kLogin + QStringList{"< ^STAT$", "> +OK 1 100", "< ^TOP 1 5$", "half-top", "cut"} << QList<qint16>{}
+        << kLogin + QStringList{"< ^STAT$", "> +OK 1 100", "< ^TOP 1 5$", "raw:half-top", "cut"} << QList<qint16>{}
         << QStringList{} << opened + QStringList{"1 message(s) sur le compte Essai"}
         << QStringList{"USER alice", "PASS secret", "STAT", "TOP 1 5"} << 1 << false << 1;
     QTest::newRow("STAT of 70000 is stored whole")

@@ -242,6 +242,27 @@ ScriptedServer &ScriptedServer::cut()
     return addStep({Step::Cut, {}, {}, {}, 0});
 }
 
+ScriptedServer &ScriptedServer::play(const QStringList &steps, const QHash<QString, QByteArray> &rawBlocks)
+{
+    for (const QString &s : steps) {
+        if (s.startsWith(QLatin1String("> ")))
+            send(s.mid(2).toUtf8());
+        else if (s.startsWith(QLatin1String("< ")))
+            expect(s.mid(2));
+        else if (s == QLatin1String("silence"))
+            silence();
+        else if (s == QLatin1String("cut"))
+            cut();
+        else if (s.startsWith(QLatin1String("delay ")))
+            delay(s.mid(6).toInt());
+        else if (s.startsWith(QLatin1String("raw:")) && rawBlocks.contains(s.mid(4)))
+            sendRaw(rawBlocks.value(s.mid(4)));
+        else
+            qFatal("unknown script step %s", qPrintable(s));
+    }
+    return *this;
+}
+
 ScriptedServer &ScriptedServer::repeatScriptForEachConnection(bool on)
 {
     m_repeat = on;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
@@ -56,6 +57,11 @@ public:
     ScriptedServer &delay(int ms);
     ScriptedServer &silence(); // stays connected, answers nothing more, keeps recording
     ScriptedServer &cut();     // closes the connection now (data already sent is flushed first)
+    // A script in a few words, for data tables: "> line" sends the line,
+    // "< regex" expects a client line, "silence", "cut", "delay N", and
+    // "raw:NAME" sends the bytes of `rawBlocks[NAME]` as they are. An unknown
+    // step stops the test program.
+    ScriptedServer &play(const QStringList &steps, const QHash<QString, QByteArray> &rawBlocks = {});
     // On (the default): every connection plays the script from its first step.
     // Off: the script is played once across connections: a new connection
     // takes up at the first step no earlier connection has played yet (after
