@@ -30,4 +30,14 @@ public:
     // Performs a request of the mailbox, then resumes the worker that
     // posted it.
     virtual void Requete(qint16 /*ThrNo*/, const QString & /*ThrText*/, const QString & /*ThrTextB*/) {}
+    // The window's timers of the ends of the runs and of the automatic
+    // retrieval went off.
+    virtual void TimerFinRelMess_Action() {}
+    virtual void TimerFinSuppMess_Action() {}
+    virtual void TimerRelAuto_Action() {}
+    // The automatic-retrieval box and its delay field changed; the choice of
+    // the mail program started after a purge.
+    virtual void CheckBoxAutoRel_Action() {}
+    virtual void EdFieldAutoRelDelai_TextChange() {}
+    virtual void BevButtSelLapp_Action() {}
 };

@@ -8,6 +8,7 @@
 #include "ui/main/MenuBar1.h"
 #include "ui/main/ModelesListes.h"
 #include "ui/main/MoteurRuns.h"
+#include "ui/main/MoteurRunsWinMain.h"
 #include "ui/pop3/WinSocket.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
@@ -101,6 +102,14 @@ WinMain *WinMain::Instance()
         Fenetres::SetArmerQuit([w = g_winMain] { w->m_TimerQuit->start(); });
         Fenetres::SetRunEnCours([w = g_winMain] { return w->BtnReleverMessOn || w->BtnSupprMessOn; });
         WinSocket::SetFenetrePrincipale(g_winMain);
+        // The real runs, unless others were given; their session exists
+        // before the opening may ask for a session window.
+        if (!g_moteurRuns) {
+            if (AppState *app = AppSt()) {
+                g_winMain->m_moteurReel = new MoteurRunsWinMain(*g_winMain, *app);
+                g_moteurRuns = g_winMain->m_moteurReel;
+            }
+        }
         g_winMain->Event_Open();
     }
     return g_winMain;
@@ -156,6 +165,14 @@ WinMain::WinMain(QWidget *parent) : QMainWindow(parent)
 
 WinMain::~WinMain()
 {
+    // The runs go first, while the list, the table and the workers they use
+    // still exist.
+    if (m_moteurReel) {
+        if (g_moteurRuns == m_moteurReel)
+            g_moteurRuns = nullptr;
+        delete m_moteurReel;
+        m_moteurReel = nullptr;
+    }
     if (g_winMain == this) {
         g_winMain = nullptr;
         Fenetres::SetArmerQuit({});
@@ -167,8 +184,7 @@ WinMain::~WinMain()
     // The controls show the list's stores: they go before the stores do.
     m_membres->ApresRedimension = nullptr;
     delete centralWidget();
-    m_liste.SetComptes(nullptr);
-    delete m_comptesListe;
+    lacherListe();
 }
 
 // --- construction ----------------------------------------------------------------

@@ -48,6 +48,7 @@ class QNetworkReply;
 class VueListeMessages;
 class FenetresApp;
 class MoteurRuns;
+class MoteurRunsWinMain;
 class MenuBar1;
 
 namespace platform {
@@ -353,6 +354,7 @@ private:
     void AbandonDemarrage();
     void AvertissementPurge();
     void lierListe();
+    void lacherListe();
     int hauteurMenus() const;
     QTimer *nouveauTimer(const QString &nom, int period);
     void reponseVerMaJ(QNetworkReply *reply);
@@ -363,6 +365,7 @@ private:
     class ComptesListe;
     ComptesListe *m_comptesListe = nullptr;
     bool m_finOuverture = false; // the end of start-up is posted and has not run
+    MoteurRunsWinMain *m_moteurReel = nullptr; // the runs Instance() made, when none were given
 
     TabPanel *m_TabPanelMessFiltr = nullptr;
     StaticText *m_StaticTextSep = nullptr;

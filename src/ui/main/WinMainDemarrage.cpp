@@ -112,6 +112,14 @@ void WinMain::lierListe()
     m_liste.SetDateLongue([this](const QDateTime &d) { return Date_ft(d, true, true); });
 }
 
+void WinMain::lacherListe()
+{
+    // Deleted here, where its type is complete.
+    m_liste.SetComptes(nullptr);
+    delete m_comptesListe;
+    m_comptesListe = nullptr;
+}
+
 QAction *WinMain::ItemMenu(const QString &nom) const
 {
     const MenuBar1 *menus = Menus();

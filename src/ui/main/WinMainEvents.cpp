@@ -355,14 +355,13 @@ void WinMain::TimerPtitRond_Action()
 
 void WinMain::TimerThr_Action()
 {
-    if (ThrNo == 18) {
+    if (ThrNo == 18 && m_finOuverture) {
         // Posted once, by the opening.
-        if (m_finOuverture) {
-            m_finOuverture = false;
-            FinWMopen();
-        }
+        m_finOuverture = false;
+        FinWMopen();
         return;
     }
+    // Every other request is the runs' (their own mailbox).
     Moteur().Requete(ThrNo, ThrText, ThrTextB);
 }
 
@@ -425,13 +424,28 @@ void WinMain::BevButtBloquerInc_Action() {}
 void WinMain::BevButtTtPasser_Action() {}
 void WinMain::BevButtTtBloquer_Action() {}
 void WinMain::BevButtVerifListe_Action() {}
-void WinMain::CheckBoxAutoRel_Action() {}
-void WinMain::EdFieldAutoRelDelai_TextChange() {}
-void WinMain::BevButtSelLapp_Action() {}
+void WinMain::CheckBoxAutoRel_Action()
+{
+    Moteur().CheckBoxAutoRel_Action();
+}
+void WinMain::EdFieldAutoRelDelai_TextChange()
+{
+    Moteur().EdFieldAutoRelDelai_TextChange();
+}
+void WinMain::BevButtSelLapp_Action()
+{
+    Moteur().BevButtSelLapp_Action();
+}
 void WinMain::EditFieldLapp_TextChange() {}
 
-void WinMain::BevButtRelever_Action() {}
-void WinMain::BevButtPurger_Action() {}
+void WinMain::BevButtRelever_Action()
+{
+    BevBtnRelAct(0, false);
+}
+void WinMain::BevButtPurger_Action()
+{
+    BevBtnPurgAct(false);
+}
 void WinMain::BevButtDetails_Action() {}
 void WinMain::BevButtAffCpteMess_Action() {}
 void WinMain::BevButtConnect_Action() {}
@@ -442,7 +456,10 @@ void WinMain::SocketVerMaJ_PageReceived(const QString &, int, const QList<QPair<
                                         const QByteArray &)
 {
 }
-void WinMain::TimerRelAuto_Action() {}
+void WinMain::TimerRelAuto_Action()
+{
+    Moteur().TimerRelAuto_Action();
+}
 QCoro::Task<> WinMain::ThreadRelMess_Run()
 {
     co_return;
@@ -451,6 +468,12 @@ QCoro::Task<> WinMain::ThreadSuppMess_Run()
 {
     co_return;
 }
-void WinMain::TimerFinSuppMess_Action() {}
-void WinMain::TimerFinRelMess_Action() {}
+void WinMain::TimerFinSuppMess_Action()
+{
+    Moteur().TimerFinSuppMess_Action();
+}
+void WinMain::TimerFinRelMess_Action()
+{
+    Moteur().TimerFinRelMess_Action();
+}
 void WinMain::TimerVerMaJ_Action() {}
