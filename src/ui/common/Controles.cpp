@@ -135,18 +135,23 @@ void TextArea::contextMenuEvent(QContextMenuEvent *e)
 
 ListBox::ListBox(QWidget *parent) : QListView(parent) {}
 
-void ListBox::mousePressEvent(QMouseEvent *e)
+bool PasserClicCellule(QAbstractItemView *view, QMouseEvent *e, const CellClickHandler &cellClick)
 {
     const QPoint p = e->position().toPoint();
-    const QModelIndex idx = indexAt(p);
-    if (idx.isValid() && CellClick) {
-        const QRect cell = visualRect(idx);
-        if (CellClick(idx.row(), idx.column(), p.x() - cell.left(), p.y() - cell.top())) {
-            e->accept();
-            return;
-        }
-    }
-    QListView::mousePressEvent(e);
+    const QModelIndex idx = view->indexAt(p);
+    if (!idx.isValid() || !cellClick)
+        return false;
+    const QRect cell = view->visualRect(idx);
+    if (!cellClick(idx.row(), idx.column(), p.x() - cell.left(), p.y() - cell.top()))
+        return false;
+    e->accept();
+    return true;
+}
+
+void ListBox::mousePressEvent(QMouseEvent *e)
+{
+    if (!PasserClicCellule(this, e, CellClick))
+        QListView::mousePressEvent(e);
 }
 
 void ListBox::keyPressEvent(QKeyEvent *e)

@@ -98,6 +98,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 };
 
+// Hands a click on a cell of `view` to `cellClick` (row, column, and the
+// position inside the cell); true when the handler took it.
+using CellClickHandler = std::function<bool(int row, int column, int x, int y)>;
+bool PasserClicCellule(QAbstractItemView *view, QMouseEvent *e, const CellClickHandler &cellClick);
+
 // A one-column list (the rows come from the model it is given).
 class ListBox : public QListView
 {
@@ -105,7 +110,7 @@ class ListBox : public QListView
 public:
     explicit ListBox(QWidget *parent = nullptr);
 
-    std::function<bool(int row, int column, int x, int y)> CellClick;
+    CellClickHandler CellClick;
     std::function<bool(QKeyEvent *key)> KeyDown;
 
 protected:

@@ -194,16 +194,8 @@ void VueListeMessages::keyPressEvent(QKeyEvent *e)
 
 void VueListeMessages::mousePressEvent(QMouseEvent *e)
 {
-    const QPoint p = e->position().toPoint();
-    const QModelIndex idx = indexAt(p);
-    if (idx.isValid() && CellClick) {
-        const QRect cell = visualRect(idx);
-        if (CellClick(idx.row(), idx.column(), p.x() - cell.left(), p.y() - cell.top())) {
-            e->accept();
-            return;
-        }
-    }
-    QTableView::mousePressEvent(e);
+    if (!PasserClicCellule(this, e, CellClick))
+        QTableView::mousePressEvent(e);
 }
 
 void VueListeMessages::mouseDoubleClickEvent(QMouseEvent *e)

@@ -38,7 +38,7 @@ public:
     void SetMinimumLargeur(int pixels);
 
     std::function<bool(QKeyEvent *key)> KeyDown;
-    std::function<bool(int row, int column, int x, int y)> CellClick;
+    CellClickHandler CellClick;
     std::function<void()> DoubleClick;
 
 protected:
