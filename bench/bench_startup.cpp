@@ -4,7 +4,7 @@
 // opening (preferences and history read), the 50 ms hand-over to the event
 // loop and the end of start-up (word lists, the window shown). Target: under
 // 300 ms. The opening alone is measured too.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"

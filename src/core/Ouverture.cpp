@@ -1,6 +1,7 @@
 #include "core/Ouverture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -37,7 +38,9 @@ QString OuvrirDossierPref(const QString &dossierProgramme, const QString &dossie
         // not replaced.
         if (QFileInfo(d).exists() || QFileInfo(d).isSymLink())
             return QString();
-        QDir().mkpath(d);
+        // The folder will hold the passwords: it is the user's alone.
+        if (QDir().mkpath(d))
+            QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return QFileInfo(d).isDir() ? d : QString();
 }

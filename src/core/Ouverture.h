@@ -25,7 +25,8 @@ QString DossierSystemePrefs();
 // - when `dossierSysteme` is empty, "SordanePrefs" in `dossierProgramme`.
 QString ChoisirDossierPref(const QString &dossierProgramme, const QString &dossierSysteme);
 
-// The folder chosen as above, created with its parents when missing; empty
+// The folder chosen as above, created with its parents when missing (private
+// to the user: 0700); empty
 // when it still does not exist (the program then ends without saving, with
 // TexteErreurDossierPref after a beep).
 QString OuvrirDossierPref(const QString &dossierProgramme, const QString &dossierSysteme);

@@ -19,9 +19,6 @@ namespace Prefs {
 
 namespace {
 
-constexpr QFileDevice::Permissions kDossierPrive =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 // A free name beside an unreadable preferences file, to keep it there.
 QString NomDeCote(const QString &fichier)
 {
@@ -63,20 +60,6 @@ bool ModeTrousseau(const AppState &app, const QString &dossierProgramme)
         return false;
     const QString programme = dossierProgramme.isEmpty() ? QCoreApplication::applicationDirPath() : dossierProgramme;
     return !EstDossierPortable(app.DossierPref, programme);
-}
-
-bool CreerDossierPref(const QString &chemin)
-{
-    if (chemin.isEmpty())
-        return false;
-    QFileInfo fi(chemin);
-    if (!fi.exists()) {
-        if (!QDir().mkpath(chemin))
-            return false;
-        QFile::setPermissions(chemin, kDossierPrive);
-        fi.refresh();
-    }
-    return fi.isDir();
 }
 
 void AppliquerPrefs(const PrefsModel &m, AppState &app, PrefsFenetres *fenetres)

@@ -71,10 +71,6 @@ bool EstDossierPortable(const QString &dossierPref, const QString &dossierProgra
 // running program's unless given.
 bool ModeTrousseau(const AppState &app, const QString &dossierProgramme = QString());
 
-// Creates a preferences folder (and its missing parents) private to the user
-// (0700). True when the folder exists afterwards.
-bool CreerDossierPref(const QString &chemin);
-
 // The page opened from the notice shown for a file of a beta version.
 inline constexpr QStringView UrlPageTrousseau = u"https://sordane.example/trousseau.html";
 

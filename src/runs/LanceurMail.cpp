@@ -1,5 +1,12 @@
 #include "runs/LanceurMail.h"
 
+#include "core/AppState.h"
+#include "core/Validateurs.h"
+#include "platform/UiServices.h"
+#include "runs/RunsMess.h"
+#include "util/Fncts.h"
+#include "util/Localisation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,4 +115,31 @@ bool LancerProgramme(const QString &chemin, QString *erreur)
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The mail program
+
+void RunsMess::LancerMailApp()
+{
+    const QString texte = ReglesApp::FaireMailAppPath(QString(), m_app.MailAppPath);
+    const QString chemin = Fncts::GetFitemAbsPath(texte, true);
+    QString erreur;
+    if (Fncts::PasNil_Existe_Alias(chemin, true) && LancerProgramme(chemin, &erreur))
+        return;
+    platform::Ui().Beep();
+    Fncts::MyDialogBox(Localisation::Txt_ImpoTrouvAppli(), m_app.MailAppPath, Localisation::Btn_Ok(), QString(),
+                       QString(), 0);
+    m_fen.SetLappApPurge(false);
+}
+
+void RunsMess::BevButtSelLapp_Action()
+{
+    // Desktop entries and executables alike: no filter.
+    const QString choisi = Fncts::MyDialogLoad(DossierApplications(), Localisation::Txt_SelectApplic(), QString());
+    if (choisi.isEmpty())
+        return;
+    m_app.MailAppPath = ReglesApp::FaireMailAppPath(Fncts::AbsPath_f(choisi, true), m_app.MailAppPath);
+    m_fen.SetTexteLapp(m_app.MailAppPath);
+    m_fen.SetLappApPurge(true);
 }

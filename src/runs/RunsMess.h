@@ -25,11 +25,10 @@
 // "Close" calls FenetresRuns::ReinitFenSocket(), which must end with the
 // session's socket reset (a new session window does it).
 
-#include "runs/EnregHist.h"
-#include "runs/FicheMess.h"
-#include "runs/InterfacesRuns.h"
-
+#include "message/EnregHist.h"
 #include "pop3/SessionPop3.h"
+#include "runs/InterfacesRuns.h"
+#include "runs/TableMess.h"
 
 #include <QObject>
 #include <QPointer>

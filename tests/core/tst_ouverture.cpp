@@ -65,6 +65,13 @@ private Q_SLOTS:
         const QString d = OuvrirDossierPref(l.prog, l.sys);
         QCOMPARE(d, l.sys + "/Sordane");
         QVERIFY(QFileInfo(d).isDir());
+        // It will hold the passwords: the user's alone.
+        QCOMPARE(QFileInfo(d).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther
+                                               | QFileDevice::WriteGroup | QFileDevice::ExeOther | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        QVERIFY(QFileInfo(d).permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        // A second start finds it and keeps it.
+        QCOMPARE(OuvrirDossierPref(l.prog, l.sys), d);
     }
 
     void systemLinkFollowed()

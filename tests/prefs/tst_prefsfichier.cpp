@@ -331,15 +331,6 @@ private Q_SLOTS:
         QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/opt/s/sordaneprefs"), QStringLiteral("/opt/s")));
         QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/home/a/.config/Sordane"), QStringLiteral("/opt/s")));
     }
-
-    void dossierPrive()
-    {
-        const QString d = QDir(m_tmp.path()).filePath(QStringLiteral("neuf/Sordane"));
-        QVERIFY(Prefs::CreerDossierPref(d));
-        QCOMPARE(Mode(d), 0700);
-        QVERIFY(Prefs::CreerDossierPref(d));
-        QVERIFY(!Prefs::CreerDossierPref(QString()));
-    }
 };
 
 QTEST_MAIN(TstPrefsFichier)

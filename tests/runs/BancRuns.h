@@ -182,7 +182,7 @@ struct BancRuns {
 
 inline QByteArray CorpusRuns(const QString &nom)
 {
-    QFile f(testsupport::SourceDir() + QStringLiteral("/tests/runs/corpus/") + nom);
+    QFile f(testsupport::SourceDir() + QStringLiteral("/tests/message/corpus/") + nom);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(nom));
     return f.readAll();

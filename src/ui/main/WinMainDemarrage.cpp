@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -51,22 +50,6 @@ QByteArray encodage()
 qint16 en16(int n)
 {
     return qint16(std::clamp(n, -32768, 32767));
-}
-
-// The preferences folder chosen and, when it is missing, created (private to
-// the user); empty when it cannot be had.
-QString ouvrirDossierPref(const QString &programme, const QString &systeme)
-{
-    const QString d = ReglesApp::ChoisirDossierPref(programme, systeme);
-    if (d.isEmpty())
-        return QString();
-    const QFileInfo fi(d);
-    if (fi.isDir())
-        return d;
-    // A plain file or a dangling link of that name is in the way: never replaced.
-    if (fi.exists() || fi.isSymLink())
-        return QString();
-    return Prefs::CreerDossierPref(d) ? d : QString();
 }
 
 // The titles of the program's windows that exist now (shown or not).
@@ -178,7 +161,7 @@ void WinMain::Event_Open()
 
     const QString programme = g_lieuxDonnes ? g_dossierProgramme : QCoreApplication::applicationDirPath();
     const QString systeme = g_lieuxDonnes ? g_dossierSysteme : ReglesApp::DossierSystemePrefs();
-    const QString dossier = ouvrirDossierPref(programme, systeme);
+    const QString dossier = ReglesApp::OuvrirDossierPref(programme, systeme);
     if (dossier.isEmpty()) {
         // Nothing has been read, so nothing may be written: the quit runs
         // before start-up has finished, which saves nothing.

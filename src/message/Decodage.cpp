@@ -1,4 +1,4 @@
-#include "runs/Decodage.h"
+#include "message/Decodage.h"
 
 #include "core/AppState.h"
 #include "core/Ressources.h"

@@ -4,7 +4,7 @@
 // back; the starts that give up (no preferences folder, Quit in the password
 // prompt) and write nothing; a close while busy; an unreadable preferences
 // file; the menu commands; the reopen request.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"

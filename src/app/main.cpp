@@ -1,8 +1,8 @@
-#include "core/App.h"
+#include "app/App.h"
+#include "app/SigTermWatcher.h"
+#include "app/SingleInstance.h"
 #include "core/FileTypes.h"
 #include "core/Ouverture.h"
-#include "core/SigTermWatcher.h"
-#include "core/SingleInstance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "runs/FicheMess.h"
+#include "message/FicheMess.h"
 
 #include "textcodec/Entetes.h"
 
@@ -70,27 +70,4 @@ bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage
     // Neither header to tell two messages apart: the lines read again must
     // be the first lines of the body listed.
     return CorpsBrut(liste.rawSource()).startsWith(CorpsBrut(reponse.rawSource()));
-}
-
-bool TableMess::Fiche(qsizetype index, FicheClassif &fiche) const
-{
-    if (!Existe(index))
-        return false;
-    const FicheMess &f = m_fiches.at(index);
-    fiche.EmailTHtml = f.EmailTHtml;
-    fiche.EmailPText = f.EmailPText;
-    fiche.EmailDestA = f.EmailDestA;
-    fiche.EmailDestCC = f.EmailDestCC;
-    fiche.EmailTaille = f.EmailTaille;
-    fiche.EmailPJ = f.EmailPJ;
-    fiche.EmailDate = f.EmailDate;
-    return true;
-}
-
-QByteArray TableMess::SourceMess(qsizetype index, bool brute) const
-{
-    if (!Existe(index))
-        return QByteArray();
-    const platform::MimeMessage &m = m_fiches.at(index).EmailNo;
-    return brute ? m.rawSource() : m.source();
 }

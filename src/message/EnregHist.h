@@ -4,7 +4,7 @@
 // body as far as it was loaded, and the closing line of 89 "*". Every line
 // ends with CR LF.
 
-#include "runs/FicheMess.h"
+#include "message/FicheMess.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "core/SigTermWatcher.h"
+#include "app/SigTermWatcher.h"
 
 #include <QSocketNotifier>
 

@@ -1,8 +1,8 @@
 // The history record of a removed message, byte for byte, and how it lives
 // with the history file's trim.
 
+#include "message/EnregHist.h"
 #include "prefs/Historique.h"
-#include "runs/EnregHist.h"
 
 #include <QTest>
 

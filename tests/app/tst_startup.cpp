@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"

@@ -1,12 +1,10 @@
 #pragma once
 
 // The message record `FicheMess`: what the list keeps of every message taken
-// in by the current retrieval, and the table of those records. Entry i
-// belongs to the list row whose "No" cell holds i + 1.
+// in by the current retrieval, and the identity check of the purge.
 
-#include "classify/ListeMessages.h"
+#include "message/Decodage.h"
 #include "platform/MimeMessage.h"
-#include "runs/Decodage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,23 +34,3 @@ FicheMess CreerFicheMess(const ContexteDecodage &ctx, const platform::MimeMessag
 // lacks one of these headers must lack it in both; one that lacks both must
 // also begin its body with the lines read again.
 bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage &reponse);
-
-// The records of the current retrieval. The classification reads them as
-// its message source.
-class TableMess : public SourceMessages
-{
-public:
-    // Emptied when a retrieval starts, before its first account.
-    void Vider() { m_fiches.clear(); }
-    void Ajouter(FicheMess fiche) { m_fiches.append(std::move(fiche)); }
-    int Count() const { return int(m_fiches.size()); }
-    bool Existe(qsizetype index) const { return index >= 0 && index < m_fiches.size(); }
-    const FicheMess &At(qsizetype index) const { return m_fiches.at(index); }
-
-    // SourceMessages
-    bool Fiche(qsizetype index, FicheClassif &fiche) const override;
-    QByteArray SourceMess(qsizetype index, bool brute) const override;
-
-private:
-    QList<FicheMess> m_fiches;
-};

@@ -1,7 +1,7 @@
-#include "core/App.h"
+#include "app/App.h"
 
+#include "app/QtUiServices.h"
 #include "core/Fncts.h"
-#include "core/QtUiServices.h"
 #include "core/ReglesActivation.h"
 #include "core/Ressources.h"
 #include "core/Validateurs.h"

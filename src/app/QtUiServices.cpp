@@ -1,4 +1,4 @@
-#include "core/QtUiServices.h"
+#include "app/QtUiServices.h"
 
 #include <QApplication>
 #include <QFileDialog>

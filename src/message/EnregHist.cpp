@@ -1,4 +1,4 @@
-#include "runs/EnregHist.h"
+#include "message/EnregHist.h"
 
 #include "util/Localisation.h"
 

@@ -1,7 +1,7 @@
 // The real message dialog and file choosers, shown offscreen: every kind of
 // dialog answered, cancelled, escaped and closed, with the flags checked
 // while it shows and after.
-#include "core/QtUiServices.h"
+#include "app/QtUiServices.h"
 #include "util/Fncts.h"
 
 #include <QApplication>

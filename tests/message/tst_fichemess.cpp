@@ -3,10 +3,10 @@
 // the identity check of the purge.
 
 #include "core/Ressources.h"
+#include "message/Decodage.h"
+#include "message/FicheMess.h"
 #include "platform/MimeMessage.h"
 #include "platform/ResidentConverters.h"
-#include "runs/Decodage.h"
-#include "runs/FicheMess.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@ namespace {
 
 QByteArray Corpus(const QString &nom)
 {
-    QFile f(testsupport::SourceDir() + QStringLiteral("/tests/runs/corpus/") + nom);
+    QFile f(testsupport::SourceDir() + QStringLiteral("/tests/message/corpus/") + nom);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(nom));
     QByteArray b = f.readAll();
