@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/FenetresProgramme.h"
 #include "app/QtUiServices.h"
 #include "core/Fncts.h"
 #include "core/ReglesActivation.h"
@@ -52,6 +53,8 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
 
 App::~App()
 {
+    if (m_fenetres && &WinMain::FenApp() == m_fenetres.get())
+        WinMain::SetFenetresApp(nullptr);
     Ressources::SetProblemReporter({});
     platform::SetUi(nullptr);
 }
@@ -74,6 +77,11 @@ void App::StartUp()
     Event_Open();
     MenuBar1::Instance();
     _ApplicationAddMenuHandlers();
+    // The real windows, unless a test gave its own.
+    if (!WinMain::FenetresAppDonnees()) {
+        m_fenetres = std::make_unique<FenetresProgramme>();
+        WinMain::SetFenetresApp(m_fenetres.get());
+    }
     WinMain::Instance();
 }
 

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
+
+class FenetresProgramme;
 class QSessionManager;
 
 // The application object: lives for the whole run and holds the program's
@@ -91,6 +94,8 @@ public:
 
 private:
     void commitData(QSessionManager &manager);
+
+    std::unique_ptr<FenetresProgramme> m_fenetres;
 };
 
 // The single application object (null before it exists or in a test that

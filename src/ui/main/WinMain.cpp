@@ -120,6 +120,11 @@ void WinMain::SetFenetresApp(FenetresApp *fenetres)
     g_fenetresApp = fenetres;
 }
 
+bool WinMain::FenetresAppDonnees()
+{
+    return g_fenetresApp != nullptr;
+}
+
 FenetresApp &WinMain::FenApp()
 {
     static FenetresApp sans;

@@ -74,6 +74,8 @@ public:
     // back the behaviour the program keeps without them).
     static void SetFenetresApp(FenetresApp *fenetres);
     static FenetresApp &FenApp();
+    // True once windows have been given (the program's, or a test's).
+    static bool FenetresAppDonnees();
     static void SetMoteurRuns(MoteurRuns *moteur);
     static MoteurRuns &Moteur();
 

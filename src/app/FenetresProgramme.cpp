@@ -1,0 +1,5 @@
+#include "app/FenetresProgramme.h"
+
+FenetresProgramme::FenetresProgramme() = default;
+
+FenetresProgramme::~FenetresProgramme() = default;
