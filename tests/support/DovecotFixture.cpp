@@ -1,5 +1,6 @@
 #include "support/DovecotFixture.h"
 
+#include "support/Certificats.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -62,12 +63,6 @@ QString findProgram(const QString &name)
 QString dovecotProgram()
 {
     static const QString exe = findProgram(QStringLiteral("dovecot"));
-    return exe;
-}
-
-QString opensslProgram()
-{
-    static const QString exe = findProgram(QStringLiteral("openssl"));
     return exe;
 }
 
@@ -195,7 +190,7 @@ DovecotFixture::~DovecotFixture()
 
 bool DovecotFixture::available()
 {
-    static const bool ok = ::geteuid() == 0 && !dovecotProgram().isEmpty() && !opensslProgram().isEmpty()
+    static const bool ok = ::geteuid() == 0 && !dovecotProgram().isEmpty() && !OpensslProgram().isEmpty()
                            && lookUp(kLoginUser).found && lookUp(kInternalUser).found
                            && QSslSocket::supportsSsl();
     return ok;
@@ -354,52 +349,12 @@ bool DovecotFixture::ensureCertificate(QString *why) const
     const QString key = path(QStringLiteral("tls/key.pem"));
     if (m_certMade && QFile::exists(cert) && QFile::exists(key))
         return true;
-    if (!m_dir.isValid() || opensslProgram().isEmpty()) {
-        *why = QStringLiteral("no temp folder or no openssl program to make the certificate");
+    if (!m_dir.isValid()) {
+        *why = QStringLiteral("no temp folder to make the certificate in");
         return false;
     }
-    QDir().mkpath(path(QStringLiteral("tls")));
-    // Our own request config, so the system's openssl.cnf changes nothing.
-    // A self-signed CA that is also the server's certificate: a client that
-    // trusts it alone can verify both the chain and the host name.
-    const QString confPath = path(QStringLiteral("tls/req.cnf"));
-    {
-        QSaveFile conf(confPath);
-        if (!conf.open(QIODevice::WriteOnly)) {
-            *why = QStringLiteral("cannot write %1").arg(confPath);
-            return false;
-        }
-        conf.write("[req]\n"
-                   "distinguished_name = dn\n"
-                   "x509_extensions = ext\n"
-                   "prompt = no\n"
-                   "[dn]\n"
-                   "CN = localhost\n"
-                   "[ext]\n"
-                   "basicConstraints = critical,CA:TRUE\n"
-                   "subjectKeyIdentifier = hash\n"
-                   "subjectAltName = DNS:localhost,IP:127.0.0.1\n");
-        if (!conf.commit()) {
-            *why = QStringLiteral("cannot write %1").arg(confPath);
-            return false;
-        }
-    }
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(opensslProgram(),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-config"),
-                   confPath, QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-sha256"),
-                   QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-keyout"), key,
-                   QStringLiteral("-out"), cert});
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
-        *why = QStringLiteral("openssl could not make the certificate: %1")
-                   .arg(QString::fromLocal8Bit(openssl.readAll()).trimmed());
-        openssl.kill();
-        openssl.waitForFinished(1000);
+    if (!MakeSelfSignedCertificate(cert, key, why))
         return false;
-    }
-    ::chmod(QFile::encodeName(key).constData(), 0600);
     m_certMade = true;
     return true;
 }
