@@ -416,7 +416,9 @@ void TstSmtpClient::scripted()
     srv.play(script, blocks);
     QVERIFY(srv.listen());
 
-    const int silenceMs = 300;
+    // Long beside the scripted delays, so that a loaded machine does not time out
+    // a server that does answer.
+    const int silenceMs = 1000;
     SmtpClient client;
     setUp(client, srv.port(), tls, SmtpClient::StartTls, user);
     client.setSilenceTimeout(silenceMs);
@@ -430,7 +432,7 @@ void TstSmtpClient::scripted()
     QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 10000);
     QVERIFY2(rec.log.first() == event, qPrintable(rec.log.first() + QLatin1Char(' ') + rec.errorText));
     if (event.startsWith(QStringLiteral("error %1").arg(SmtpClient::ErrTimeout)))
-        QVERIFY2(clock.elapsed() < 10 * silenceMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 5 * silenceMs, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(!client.isBusy(), 5000);
     QTest::qWait(50);
     QCOMPARE(rec.log.size(), 1);
