@@ -6,6 +6,7 @@
 #include "platform/ResidentConverters.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <mutex>
@@ -432,6 +433,81 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
     d->html = walker.html;
     d->attachments = walker.attachments;
     d->source = writeSource(raw, walker.boundaries);
+}
+
+QByteArray MimeMessage::composePlainText(const OutgoingMail &mail, const QString &mailer)
+{
+    initGMime();
+    GMimeMessage *message = g_mime_message_new(TRUE);
+    GMimeObject *object = GMIME_OBJECT(message);
+
+    // A line break in a header value would start a header of its own.
+    auto oneLine = [](QString s) {
+        for (QChar &c : s) {
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+                c = QLatin1Char(' ');
+        }
+        return s;
+    };
+    auto addMailbox = [message, &oneLine](GMimeAddressType type, const QString &entry) {
+        MailAddress a = splitMailAddress(oneLine(entry));
+        // A display name that is not plain ASCII goes out as UTF-8 encoded words.
+        InternetAddress *ia = internet_address_mailbox_new(a.name.isEmpty() ? nullptr : a.name.toUtf8().constData(),
+                                                           a.address.toUtf8().constData());
+        internet_address_set_charset(ia, "UTF-8");
+        internet_address_list_add(g_mime_message_get_addresses(message, type), ia);
+        g_object_unref(ia);
+    };
+    addMailbox(GMIME_ADDRESS_TYPE_FROM, mail.from);
+    for (const QString &e : mail.to)
+        addMailbox(GMIME_ADDRESS_TYPE_TO, e);
+    for (const QString &e : mail.cc)
+        addMailbox(GMIME_ADDRESS_TYPE_CC, e);
+    // The Bcc entries travel in the envelope alone: a header would show them
+    // to every recipient.
+
+    g_mime_message_set_subject(message, oneLine(mail.subject).toUtf8().constData(), "UTF-8");
+
+    GDateTime *now = g_date_time_new_now_local();
+    g_mime_message_set_date(message, now);
+    g_date_time_unref(now);
+
+    const QString fromAddress = splitMailAddress(mail.from).address;
+    QString domain = fromAddress.section(QLatin1Char('@'), -1);
+    static const QRegularExpression plainDomain(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    if (!fromAddress.contains(QLatin1Char('@')) || !plainDomain.match(domain).hasMatch())
+        domain = QStringLiteral("localhost.localdomain");
+    char *id = g_mime_utils_generate_message_id(domain.toLatin1().constData());
+    g_mime_message_set_message_id(message, id);
+    g_free(id);
+
+    // One text/plain part in UTF-8, quoted-printable, LF line ends inside
+    // (the writer below turns them into CR LF).
+    QString body = mail.body;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray utf8 = body.toUtf8();
+    GMimeTextPart *part = g_mime_text_part_new_with_subtype("plain");
+    GMimeStream *content = g_mime_stream_mem_new_with_buffer(utf8.constData(), size_t(utf8.size()));
+    GMimeDataWrapper *wrapper = g_mime_data_wrapper_new_with_stream(content, GMIME_CONTENT_ENCODING_DEFAULT);
+    g_mime_part_set_content(GMIME_PART(part), wrapper);
+    g_object_unref(wrapper);
+    g_object_unref(content);
+    g_mime_text_part_set_charset(part, "UTF-8");
+    g_mime_part_set_content_encoding(GMIME_PART(part), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    g_mime_message_set_mime_part(message, GMIME_OBJECT(part));
+    g_object_unref(part);
+
+    g_mime_object_set_header(object, "MIME-Version", "1.0", nullptr);
+    g_mime_object_append_header(object, "X-Mailer", oneLine(mailer).toUtf8().constData(), "UTF-8");
+
+    GMimeFormatOptions *options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    char *text = g_mime_object_to_string(object, options);
+    QByteArray out(text);
+    g_free(text);
+    g_mime_format_options_free(options);
+    g_object_unref(message);
+    return out;
 }
 
 MimeMessage::MimeMessage(const MimeMessage &other) = default;

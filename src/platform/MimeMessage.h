@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/OutgoingMail.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QSharedDataPointer>
+#include <QString>
 
 namespace platform {
 
@@ -67,6 +70,12 @@ public:
 
     // Attachments in message order.
     QList<Attachment> attachments() const;
+
+    // The message to send for `mail`, ready for DATA before dot-stuffing:
+    // From, To, Cc (never Bcc), Subject (encoded words where it is not
+    // ASCII), Date, Message-ID, MIME-Version 1.0, X-Mailer `mailer`, and one
+    // text/plain part in UTF-8, quoted-printable; CR LF line ends throughout.
+    static QByteArray composePlainText(const OutgoingMail &mail, const QString &mailer);
 
 private:
     struct Data;

@@ -4,9 +4,6 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QStringDecoder>
 
 #include <limits>
 
@@ -24,8 +21,12 @@ bool holdsLineBreak(const QString &s)
 Pop3Client::Pop3Client(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<platform::MimeMessage>();
-    m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, &Pop3Client::onSilence);
+    connect(&m_link, &LineConnection::connected, this, &Pop3Client::onConnected);
+    connect(&m_link, &LineConnection::encrypted, this, &Pop3Client::onEncrypted);
+    connect(&m_link, &LineConnection::readyRead, this, &Pop3Client::onReadyRead);
+    connect(&m_link, &LineConnection::disconnected, this, &Pop3Client::onSocketDisconnected);
+    connect(&m_link, &LineConnection::errorOccurred, this, &Pop3Client::onSocketError);
+    connect(&m_link, &LineConnection::silence, this, &Pop3Client::onSilence);
 }
 
 Pop3Client::~Pop3Client()
@@ -35,8 +36,7 @@ Pop3Client::~Pop3Client()
 
 void Pop3Client::setCaCertificates(const QList<QSslCertificate> &certs)
 {
-    m_caCerts = certs;
-    m_customCa = true;
+    m_link.setCaCertificates(certs);
 }
 
 qint64 Pop3Client::codeOf(Cmd cmd)
@@ -58,32 +58,14 @@ qint64 Pop3Client::codeOf(Cmd cmd)
     return ErrOther;
 }
 
-QString Pop3Client::decodeServerText(const QByteArray &bytes)
-{
-    // Servers send their texts in whatever they like: UTF-8 when it is valid
-    // UTF-8, otherwise one character per byte.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8(bytes);
-    if (!utf8.hasError())
-        return s;
-    return QString::fromLatin1(bytes);
-}
-
 void Pop3Client::connectToServer()
 {
     teardown();
     m_quitOk = false;
     m_established = false;
     m_greeting.clear();
-    m_sslErrors.clear();
 
-    QString problem;
-    if (m_host.trimmed().isEmpty())
-        problem = tr("No server address");
-    else if (m_port < 1 || m_port > 65535)
-        problem = tr("Invalid port %1").arg(m_port);
-    else if (m_secure && !QSslSocket::supportsSsl())
-        problem = tr("TLS is not available on this system");
+    const QString problem = LineConnection::checkSettings(m_host, m_port, m_secure);
     if (!problem.isEmpty()) {
         // Reported from the event loop, as every other answer.
         const quint64 gen = m_generation;
@@ -97,31 +79,9 @@ void Pop3Client::connectToServer()
         return;
     }
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    // Whatever kind the account stores, only TLS 1.2 or later is offered.
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (m_customCa)
-        conf.setCaCertificates(m_caCerts);
-    m_socket->setSslConfiguration(conf);
-
-    connect(m_socket, &QSslSocket::connected, this, &Pop3Client::onConnected);
-    connect(m_socket, &QSslSocket::encrypted, this, &Pop3Client::onEncrypted);
-    connect(m_socket, &QSslSocket::readyRead, this, &Pop3Client::onReadyRead);
-    connect(m_socket, &QSslSocket::disconnected, this, &Pop3Client::onSocketDisconnected);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &Pop3Client::onSocketError);
-    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            m_sslErrors << e.errorString();
-    });
-
     m_phase = Phase::Connecting;
+    m_link.open(m_host, quint16(m_port), m_secure);
     armSilence();
-    if (m_secure)
-        m_socket->connectToHostEncrypted(m_host, quint16(m_port));
-    else
-        m_socket->connectToHost(m_host, quint16(m_port));
 }
 
 void Pop3Client::onConnected()
@@ -144,7 +104,7 @@ void Pop3Client::onEncrypted()
 
 bool Pop3Client::awaitingServer() const
 {
-    if (!m_socket)
+    if (!m_link.isOpen())
         return false;
     switch (m_phase) {
     case Phase::Connecting:
@@ -158,10 +118,7 @@ bool Pop3Client::awaitingServer() const
 
 void Pop3Client::armSilence()
 {
-    if (awaitingServer() && m_silenceMs > 0)
-        m_silence.start(m_silenceMs);
-    else
-        m_silence.stop();
+    m_link.armSilence(awaitingServer());
 }
 
 void Pop3Client::onSilence()
@@ -174,7 +131,7 @@ void Pop3Client::onSilence()
 
 void Pop3Client::queue(const Command &c)
 {
-    if (!m_socket || m_phase == Phase::Idle || m_phase == Phase::Closing) {
+    if (!m_link.isOpen() || m_phase == Phase::Idle || m_phase == Phase::Closing) {
         qCDebug(lcPop3) << "command without a connection ignored";
         return;
     }
@@ -192,7 +149,7 @@ void Pop3Client::queue(const Command &c)
 
 void Pop3Client::sendNext()
 {
-    if (!m_socket || m_current)
+    if (!m_link.isOpen() || m_current)
         return;
     if (m_phase == Phase::LoginFailed) {
         // Nothing but QUIT makes sense once the login was refused.
@@ -232,9 +189,9 @@ void Pop3Client::sendNext()
 
 void Pop3Client::sendLine(const QByteArray &line)
 {
-    if (!m_socket)
+    if (!m_link.isOpen())
         return;
-    m_socket->write(line + "\r\n");
+    m_link.write(line + "\r\n");
     armSilence();
 }
 
@@ -270,26 +227,19 @@ void Pop3Client::close()
 
 bool Pop3Client::isConnected() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_link.isConnected();
 }
 
 bool Pop3Client::isSslConnected() const
 {
-    return m_socket && m_socket->isEncrypted();
+    return m_link.isEncrypted();
 }
 
 void Pop3Client::teardown()
 {
     ++m_generation;
-    m_silence.stop();
-    if (m_socket) {
-        QSslSocket *s = std::exchange(m_socket, nullptr);
-        s->disconnect(this);
-        s->abort();
-        s->deleteLater();
-    }
+    m_link.abort();
     m_phase = Phase::Idle;
-    m_buffer.clear();
     m_pending.clear();
     m_current.reset();
     m_inMultiLine = false;
@@ -309,11 +259,10 @@ void Pop3Client::fail(qint64 code, const QString &text, qint64 message, bool dro
         Q_EMIT disconnected();
 }
 
-void Pop3Client::onSocketError()
+void Pop3Client::onSocketError(QAbstractSocket::SocketError err)
 {
-    if (!m_socket)
+    if (!m_link.isOpen())
         return;
-    const auto err = m_socket->error();
     if (err == QAbstractSocket::RemoteHostClosedError && m_established)
         return; // the disconnected signal reports it
     if (m_established && err != QAbstractSocket::SslHandshakeFailedError) {
@@ -323,14 +272,7 @@ void Pop3Client::onSocketError()
         Q_EMIT disconnected();
         return;
     }
-    QString text = m_socket->errorString();
-    QStringList more;
-    for (const QString &e : std::as_const(m_sslErrors)) {
-        if (!text.contains(e) && !more.contains(e))
-            more << e;
-    }
-    if (!more.isEmpty())
-        text += QStringLiteral(" (") + more.join(QStringLiteral("; ")) + QLatin1Char(')');
+    QString text = m_link.errorText();
     if (err == QAbstractSocket::RemoteHostClosedError)
         text = tr("The server closed the connection");
     fail(ErrConnection, text, 0, true);
@@ -338,7 +280,7 @@ void Pop3Client::onSocketError()
 
 void Pop3Client::onSocketDisconnected()
 {
-    if (!m_socket)
+    if (!m_link.isOpen())
         return;
     if (!m_established) {
         fail(ErrConnection, tr("The server closed the connection"), 0, true);
@@ -352,20 +294,26 @@ void Pop3Client::onSocketDisconnected()
 
 void Pop3Client::onReadyRead()
 {
-    if (!m_socket)
+    if (!m_link.isOpen())
         return;
     const quint64 gen = m_generation;
-    m_buffer += m_socket->readAll();
-    qsizetype pos = 0;
+    auto tooLong = [this] {
+        fail(m_current ? codeOf(m_current->cmd) : ErrOther, tr("The server's answer is too long"),
+             m_current ? m_current->message : 0, true);
+    };
+    QByteArray line;
     while (gen == m_generation) {
-        const qsizetype nl = m_buffer.indexOf('\n', pos);
-        if (nl < 0)
+        // A line, ended or not, must stay within the limits: a status line
+        // within its own, a line of a multi-line answer within what is left
+        // of the answer's (checked exactly once the line is added).
+        const qsizetype limit = m_inMultiLine ? qMax<qsizetype>(1, m_maxAnswer - m_multiLine.size()) : m_maxStatusLine;
+        const LineBuffer::Take got = m_link.buffer().take(&line, limit);
+        if (got == LineBuffer::Take::TooLong) {
+            tooLong();
+            return;
+        }
+        if (got == LineBuffer::Take::Incomplete)
             break;
-        qsizetype end = nl;
-        if (end > pos && m_buffer.at(end - 1) == '\r')
-            --end;
-        const QByteArray line = m_buffer.mid(pos, end - pos);
-        pos = nl + 1;
 
         if (m_inMultiLine) {
             if (line == ".") {
@@ -384,24 +332,11 @@ void Pop3Client::onReadyRead()
             }
             continue;
         }
-        if (line.size() > m_maxStatusLine) {
-            fail(m_current ? codeOf(m_current->cmd) : ErrOther, tr("The server's answer is too long"),
-                 m_current ? m_current->message : 0, true);
-            return;
-        }
         if (!processStatusLine(line))
             return;
     }
     if (gen != m_generation)
         return;
-    m_buffer.remove(0, pos);
-    // A line still without its end must stay within the limits too.
-    const qsizetype limit = m_inMultiLine ? m_maxAnswer - m_multiLine.size() : m_maxStatusLine;
-    if (m_buffer.size() > limit) {
-        fail(m_current ? codeOf(m_current->cmd) : ErrOther, tr("The server's answer is too long"),
-             m_current ? m_current->message : 0, true);
-        return;
-    }
     armSilence();
 }
 
@@ -433,7 +368,7 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
         m_greeting = line;
         if (!ok) {
             m_phase = Phase::LoginFailed;
-            Q_EMIT serverError(ErrOther, decodeServerText(line), 0);
+            Q_EMIT serverError(ErrOther, LineConnection::decodeServerText(line), 0);
             if (gen == m_generation)
                 sendNext();
             return gen == m_generation;
@@ -456,7 +391,7 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
                 m_phase = Phase::LoginFailed;
                 Q_EMIT serverError(ErrPass,
                                    tr("APOP asked for, but the server's greeting holds no stamp: %1")
-                                       .arg(decodeServerText(line)),
+                                       .arg(LineConnection::decodeServerText(line)),
                                    0);
                 if (gen == m_generation)
                     sendNext();
@@ -495,7 +430,7 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
 
     if (!ok && !err) {
         // Not POP3: the two sides no longer agree on where an answer ends.
-        fail(codeOf(m_current->cmd), tr("Invalid answer from the server: %1").arg(decodeServerText(line.left(200))),
+        fail(codeOf(m_current->cmd), tr("Invalid answer from the server: %1").arg(LineConnection::decodeServerText(line.left(200))),
              m_current->message, true);
         return false;
     }
@@ -505,12 +440,12 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
         m_current.reset();
         if (c.cmd == Cmd::User || c.cmd == Cmd::Pass || c.cmd == Cmd::Apop)
             m_phase = Phase::LoginFailed;
-        if (c.cmd == Cmd::Quit && m_socket) {
+        if (c.cmd == Cmd::Quit && m_link.isOpen()) {
             m_phase = Phase::Closing;
-            m_socket->disconnectFromHost();
+            m_link.disconnectFromHost();
         }
         armSilence();
-        Q_EMIT serverError(codeOf(c.cmd), decodeServerText(line), c.message);
+        Q_EMIT serverError(codeOf(c.cmd), LineConnection::decodeServerText(line), c.message);
         if (gen == m_generation)
             sendNext();
         return gen == m_generation;
@@ -548,7 +483,7 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
             valid = parts.at(1).at(i) >= '0' && parts.at(1).at(i) <= '9';
         const qint64 count = valid ? parts.at(1).toLongLong() : -1;
         if (!valid || count > std::numeric_limits<qint32>::max()) {
-            Q_EMIT serverError(ErrOther, tr("Invalid answer from the server: %1").arg(decodeServerText(line.left(200))), 0);
+            Q_EMIT serverError(ErrOther, tr("Invalid answer from the server: %1").arg(LineConnection::decodeServerText(line.left(200))), 0);
         } else {
             Q_EMIT messageCount(count);
         }
@@ -573,8 +508,8 @@ bool Pop3Client::processStatusLine(const QByteArray &line)
         m_quitOk = true;
         m_phase = Phase::Closing;
         armSilence();
-        if (m_socket)
-            m_socket->disconnectFromHost();
+        if (m_link.isOpen())
+            m_link.disconnectFromHost();
         return gen == m_generation;
     }
     return true;

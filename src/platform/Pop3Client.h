@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineConnection.h"
 #include "platform/MimeMessage.h"
 
 #include <QByteArray>
@@ -7,14 +8,9 @@
 #include <QObject>
 #include <QQueue>
 #include <QSslCertificate>
-#include <QSslError>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
 
 #include <optional>
-
-class QSslSocket;
 
 namespace platform {
 
@@ -79,8 +75,8 @@ public:
     int connectionType() const { return m_connectionType; }
     // Certificates to trust instead of the system's (tests; a private CA).
     void setCaCertificates(const QList<QSslCertificate> &certs);
-    void setSilenceTimeout(int ms) { m_silenceMs = ms; }
-    int silenceTimeout() const { return m_silenceMs; }
+    void setSilenceTimeout(int ms) { m_link.setSilenceTimeout(ms); }
+    int silenceTimeout() const { return m_link.silenceTimeout(); }
     // Limits that keep a broken or hostile server from filling the memory:
     // one status line, and one whole multi-line answer.
     void setMaxStatusLine(qsizetype bytes) { m_maxStatusLine = bytes; }
@@ -123,7 +119,7 @@ private:
     void onConnected();
     void onEncrypted();
     void onReadyRead();
-    void onSocketError();
+    void onSocketError(QAbstractSocket::SocketError err);
     void onSocketDisconnected();
     void onSilence();
 
@@ -136,7 +132,6 @@ private:
     void teardown();
     void armSilence();
     bool awaitingServer() const;
-    static QString decodeServerText(const QByteArray &bytes);
     static qint64 codeOf(Cmd cmd);
 
     QString m_host;
@@ -146,15 +141,11 @@ private:
     bool m_apop = false;
     bool m_secure = false;
     int m_connectionType = 1;
-    QList<QSslCertificate> m_caCerts;
-    bool m_customCa = false;
-    int m_silenceMs = 30000;
     qsizetype m_maxStatusLine = 64 * 1024;
     qsizetype m_maxAnswer = 64 * 1024 * 1024;
 
-    QSslSocket *m_socket = nullptr;
+    LineConnection m_link;
     Phase m_phase = Phase::Idle;
-    QByteArray m_buffer;          // bytes read and not yet taken
     QQueue<Command> m_pending;     // not yet sent
     std::optional<Command> m_current; // sent, answer awaited
     bool m_inMultiLine = false;
@@ -162,9 +153,7 @@ private:
     QByteArray m_greeting;
     bool m_quitOk = false;
     bool m_established = false;   // connectionEstablished() went out
-    QStringList m_sslErrors;
     quint64 m_generation = 0;     // bumped when the connection is torn down
-    QTimer m_silence;
 };
 
 } // namespace platform
