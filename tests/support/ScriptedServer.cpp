@@ -1,8 +1,9 @@
 #include "support/ScriptedServer.h"
 
+#include "support/Certificats.h"
+
 #include <QFile>
 #include <QHostAddress>
-#include <QProcess>
 #include <QSslSocket>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -343,20 +344,9 @@ bool ScriptedServer::makeSelfSignedCertificate(QSslCertificate *cert, QSslKey *k
     const QString keyPath = dir.filePath(QStringLiteral("key.pem"));
     const QString certPath = dir.filePath(QStringLiteral("cert.pem"));
 
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                   QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath});
-    // Setting up, before any client runs: waiting here holds up nothing.
-    if (!openssl.waitForStarted(10000))
-        return fail(QStringLiteral("cannot run openssl: %1").arg(openssl.errorString()));
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
-        return fail(QStringLiteral("openssl req failed: %1").arg(QString::fromLocal8Bit(openssl.readAll())));
+    QString why;
+    if (!MakeSelfSignedCertificate(certPath, keyPath, &why))
+        return fail(why);
 
     QFile certFile(certPath);
     QFile keyFile(keyPath);
