@@ -11,4 +11,7 @@ class FenetresProgramme : public FenetresApp
 public:
     FenetresProgramme();
     ~FenetresProgramme() override;
+
+    // The account dialogs (FenetresProgrammeDialogs.cpp).
+    void WinPassword_ShowModal(QString &AppPassW) override;
 };

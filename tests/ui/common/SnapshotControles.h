@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace snapshot {
@@ -130,6 +131,22 @@ inline QStringList Lire(const QString &chemin, bool *ok = nullptr)
         lignes << l;
     }
     return lignes;
+}
+
+} // namespace snapshot
+
+namespace snapshot {
+
+// Compares a snapshot with the expected file line by line, naming the first
+// member that differs.
+inline void Comparer(const QStringList &obtenu, const QString &cheminAttendu)
+{
+    bool ok = false;
+    const QStringList attendu = Lire(cheminAttendu, &ok);
+    QVERIFY2(ok, qPrintable(cheminAttendu));
+    for (int i = 0; i < qMin(obtenu.size(), attendu.size()); ++i)
+        QCOMPARE(obtenu.at(i), attendu.at(i));
+    QCOMPARE(obtenu.size(), attendu.size());
 }
 
 } // namespace snapshot
