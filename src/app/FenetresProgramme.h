@@ -6,9 +6,18 @@
 
 #include "ui/main/FenetresApp.h"
 
+class ServicesComptes;
+
 class FenetresProgramme : public FenetresApp
 {
 public:
     FenetresProgramme();
     ~FenetresProgramme() override;
+
+    // The preferences window (FenetresProgrammePrefs.cpp).
+    void WinPrefs_ShowModal() override;
+    // What its account editing uses for the account dialogs, the keychain
+    // and the modifier keys; null gives the program's own (a test may give
+    // its own).
+    static void SetServicesComptes(ServicesComptes *services);
 };
