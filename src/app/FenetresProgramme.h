@@ -6,6 +6,8 @@
 
 #include "ui/main/FenetresApp.h"
 
+class ServicesComptes;
+
 class FenetresProgramme : public FenetresApp
 {
 public:
@@ -14,4 +16,10 @@ public:
 
     // The account dialogs (FenetresProgrammeDialogs.cpp).
     void WinPassword_ShowModal(QString &AppPassW) override;
+    // The preferences window (FenetresProgrammePrefs.cpp).
+    void WinPrefs_ShowModal() override;
+    // What its account editing uses for the account dialogs, the keychain
+    // and the modifier keys; null gives the program's own (a test may give
+    // its own).
+    static void SetServicesComptes(ServicesComptes *services);
 };

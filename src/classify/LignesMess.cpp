@@ -61,6 +61,16 @@ void LignesMess::DeleteAllRows()
     emit Reset();
 }
 
+void LignesMess::Remplacer(const QList<LigneMess> &lignes)
+{
+    emit AboutToReset();
+    m_rows = lignes;
+    m_cellR0 = m_cellR1 = m_cellC0 = m_cellC1 = -1;
+    m_selR0 = m_selR1 = -1;
+    m_scroll = 0;
+    emit Reset();
+}
+
 QString LignesMess::Cell(int row, int col) const
 {
     if (!Valide(row) || col < 0 || col >= NbColMess)

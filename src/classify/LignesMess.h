@@ -83,6 +83,9 @@ public:
     int AddRow(const LigneMess &ligne);
     // Removes every row (the sort settings stay).
     void DeleteAllRows();
+    // Puts `lignes` in place of every row, in one reset (the sort settings
+    // stay; nothing is sorted).
+    void Remplacer(const QList<LigneMess> &lignes);
 
     // Cell text; an index outside the list reads as the empty text.
     QString Cell(int row, int col) const;

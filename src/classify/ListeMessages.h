@@ -190,6 +190,22 @@ public:
     // written) for a code that is none of 0, 1, 2.
     bool PoserEtatNouveau(int row, qint16 code);
 
+    // --- the account table changed under the list ---
+    // Accounts were removed, reset or reordered, or renamed: entry a of
+    // `ancienVersNouveau` is the new index of the account that had index a,
+    // -1 when its messages belong to no account any more (removed, or reset
+    // to another account); `noms` are the account names by new index. The
+    // rows of such accounts leave the list; the others take their account's
+    // new index and name, and are numbered again from 1 in the new account
+    // order, each account's rows in their former order: as a retrieval of
+    // the accounts in their new order would have numbered them, which the
+    // purge relies on. Rows naming no account leave too. Returns, for each
+    // new list number n, the record index its message had (its former
+    // "No" - 1): the caller keeps those records, in that order. The list is
+    // sorted again with its settings and counted; with rows moved or gone the
+    // selection and the shown message are dropped.
+    QList<int> RenumeroterComptes(const QList<int> &ancienVersNouveau, const QStringList &noms);
+
     // --- counts and reset ---
     void CompterMessages(bool compter);
     void ResetListe(bool razMem);

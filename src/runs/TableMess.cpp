@@ -22,3 +22,12 @@ QByteArray TableMess::SourceMess(qsizetype index, bool brute) const
     const platform::MimeMessage &m = m_fiches.at(index).EmailNo;
     return brute ? m.rawSource() : m.source();
 }
+
+void TableMess::Garder(const QList<int> &anciens)
+{
+    QList<FicheMess> gardees;
+    gardees.reserve(anciens.size());
+    for (const int i : anciens)
+        gardees.append(Existe(i) ? std::move(m_fiches[i]) : FicheMess{});
+    m_fiches = std::move(gardees);
+}

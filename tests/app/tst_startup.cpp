@@ -6,9 +6,12 @@
 #include "support/TestEnv.h"
 #include "ui/main/WinMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // Start-up runs once per process, so one test walks it in order.
 class TstStartup : public QObject
@@ -45,10 +48,23 @@ private Q_SLOTS:
         QCOMPARE(app->FenetrFront, static_cast<QObject *>(WinMain::Instance()));
         QCOMPARE(app->DossierPref, dir.filePath("SordanePrefs"));
 
-        // The end of start-up runs from the event loop.
+        // The end of start-up runs from the event loop. A first start shows
+        // the preferences window, which is answered with its OK.
+        QTimer ok;
+        int prefsVues = 0;
+        connect(&ok, &QTimer::timeout, this, [&prefsVues] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (modale && modale->objectName() == QLatin1String("WinPrefs")) {
+                ++prefsVues;
+                if (auto *b = modale->findChild<QPushButton *>(QStringLiteral("PushButtonOk")))
+                    b->click();
+            }
+        });
+        ok.start(50);
         QTRY_VERIFY(WinMain::Instance()->isVisible());
         QTRY_VERIFY(app->initProg);
         QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(prefsVues, 1);
 
         const QString messages = ui.plainMessages.join('\n');
         QVERIFY2(messages.contains(QStringLiteral("Z_ListeCodeUTF8.txt")), qPrintable(messages));

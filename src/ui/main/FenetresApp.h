@@ -37,6 +37,10 @@ public:
     // The panel's frame text "L,T,W,H"; empty when there is no panel (the
     // frame read from the preferences is then saved again).
     virtual QString WinDetails_Cadre() const { return QString(); }
+    // The help-tag switch of the details panel and of the history window
+    // (AffMasqHelpTag with two empty texts), once the option has changed.
+    virtual void WinDetails_AffMasqHelpTag() {}
+    virtual void WinLog_AffMasqHelpTag() {}
 
     // The history window: shown (created on first use), closed (it stores its
     // frame), and the object it is (FenetrFront holds it while it is in front).

@@ -7,6 +7,7 @@
 // performs itself). The program gives the runs to the main window with
 // WinMain::SetMoteurRuns(); until then no run starts.
 
+#include <QList>
 #include <QString>
 
 class MoteurRuns
@@ -40,4 +41,7 @@ public:
     virtual void CheckBoxAutoRel_Action() {}
     virtual void EdFieldAutoRelDelai_TextChange() {}
     virtual void BevButtSelLapp_Action() {}
+    // The list's rows were numbered again after the account table changed:
+    // the message records to keep, by their former index, in their new order.
+    virtual void GarderFiches(const QList<int> & /*anciens*/) {}
 };

@@ -279,3 +279,8 @@ void MoteurRunsWinMain::BevButtSelLapp_Action()
 {
     m_runs->BevButtSelLapp_Action();
 }
+
+void MoteurRunsWinMain::GarderFiches(const QList<int> &anciens)
+{
+    m_runs->FicheMessTable().Garder(anciens);
+}

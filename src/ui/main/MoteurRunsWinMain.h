@@ -44,6 +44,7 @@ public:
     void CheckBoxAutoRel_Action() override;
     void EdFieldAutoRelDelai_TextChange() override;
     void BevButtSelLapp_Action() override;
+    void GarderFiches(const QList<int> &anciens) override;
 
 private:
     class FenetresWinMain;

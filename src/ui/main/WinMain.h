@@ -69,6 +69,9 @@ public:
     // (empty when there is none). By default the running program's folder
     // and the user's configuration folder. Set before the first Instance().
     static void SetLieuxPrefs(const QString &dossierProgramme, const QString &dossierSysteme);
+    // Those two places as the program uses them.
+    static QString LieuProgramme();
+    static QString LieuSysteme();
 
     // The windows around the main window and the runs (not owned; null puts
     // back the behaviour the program keeps without them).
@@ -240,6 +243,17 @@ public:
     void NoterPrefs(Prefs::PrefsModel &m) const override;
     void AppliquerPrefs(const Prefs::PrefsModel &m) override;
     void AffCpteMess(bool globale, bool afficher) override;
+
+    // --- the account table edited by the preferences window --------------------
+    // Accounts were removed, reset, reordered or renamed (entry a: the new
+    // index of the account that had index a, -1 for one whose messages belong
+    // to none now): the list's rows follow their accounts and are numbered
+    // again, and the message records follow their rows.
+    void ComptesRenumerotes(const QList<int> &ancienVersNouveau);
+    // The texts of App.MemParamSauv as they stand now: the count-window
+    // toggle, the frames of the details panel and of the session window (the
+    // frames read from the preferences for a window that does not exist).
+    QStringList TextesMemParamSauv() const;
 
     // --- window furniture -------------------------------------------------------
     void AffMasqHelpTag(const QString &name, const QString &tag);

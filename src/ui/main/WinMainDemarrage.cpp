@@ -88,6 +88,16 @@ void WinMain::SetLieuxPrefs(const QString &dossierProgramme, const QString &doss
     g_dossierSysteme = dossierSysteme;
 }
 
+QString WinMain::LieuProgramme()
+{
+    return g_lieuxDonnes ? g_dossierProgramme : QCoreApplication::applicationDirPath();
+}
+
+QString WinMain::LieuSysteme()
+{
+    return g_lieuxDonnes ? g_dossierSysteme : ReglesApp::DossierSystemePrefs();
+}
+
 void WinMain::lierListe()
 {
     m_comptesListe = new ComptesListe(Comptes);
@@ -159,8 +169,8 @@ void WinMain::Event_Open()
     ClicY = -1;
     app->HistMessSupp.clear();
 
-    const QString programme = g_lieuxDonnes ? g_dossierProgramme : QCoreApplication::applicationDirPath();
-    const QString systeme = g_lieuxDonnes ? g_dossierSysteme : ReglesApp::DossierSystemePrefs();
+    const QString programme = LieuProgramme();
+    const QString systeme = LieuSysteme();
     const QString dossier = ReglesApp::OuvrirDossierPref(programme, systeme);
     if (dossier.isEmpty()) {
         // Nothing has been read, so nothing may be written: the quit runs

@@ -112,19 +112,8 @@ void WinMain::QuitSequence(const QList<ReglesApp::Sauvegarde> &sauvegardes)
 {
     if (AppState *app = AppSt()) {
         // Noted for the preferences writer before the count window's close
-        // raises its toggle. A window that does not exist keeps the frame
-        // that was read.
-        QString details = FenApp().WinDetails_Cadre();
-        if (details.isEmpty())
-            details = m_prefs.FenetreDetails;
-        QString socket = m_prefs.FenetreSocket;
-        if (WinSocket::Exists()) {
-            const QRect g = WinSocket::Instance()->geometry();
-            socket = Prefs::TexteCadre(
-                Prefs::Cadre{qint16(g.x()), qint16(g.y()), qint16(g.width()), qint16(g.height())});
-        }
-        app->MemParamSauv = QStringList{
-            m_BevButtAffCpteMess->Value() ? QStringLiteral("True") : QStringLiteral("False"), details, socket};
+        // raises its toggle.
+        app->MemParamSauv = TextesMemParamSauv();
         app->DrapOkQuit = true;
     }
     Sauvegardes(sauvegardes);
