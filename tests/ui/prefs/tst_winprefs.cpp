@@ -2,7 +2,8 @@
 // and C (place, controls, change flags, the interface held), the option
 // controls, OK (a cancelled check keeps it open; a completed one writes the
 // options, then the close writes the preferences file once), the closes it
-// refuses, and what its close does with the preferences folder.
+// refuses, what its close does with the preferences folder, and the
+// program's own account dialogs opened from its buttons.
 #include "ComptesTest.h"
 
 #include "core/AppState.h"
@@ -13,7 +14,12 @@
 #include "prefs/PrefsFichier.h"
 #include "support/TestEnv.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/common/RepondeurModale.h"
+#include "ui/dialogs/WinNomCpte.h"
+#include "ui/dialogs/WinReordCpte.h"
+#include "ui/dialogs/WinSMTP.h"
 #include "ui/prefs/EnvPrefs.h"
+#include "ui/prefs/ServicesComptesProgramme.h"
 #include "ui/prefs/WinPrefs.h"
 
 #include <QApplication>
@@ -22,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -385,6 +392,62 @@ private Q_SLOTS:
         QVERIFY(ui.dialogs.at(0).message.contains(QStringLiteral("“A”")));
         QCOMPARE(m_env.comptes[0].PopServer, QStringLiteral("pop.ici.test.fr"));
         QCOMPARE(m_env.comptes[1], ABC()[1]);
+    }
+
+    void dialoguesDuProgramme()
+    {
+        // The program's own account dialogs, opened by the window's buttons:
+        // what they answer reaches the account table.
+        UiRecorder ui;
+        ServicesComptesProgramme services(*m_app);
+        WinPrefs w(m_env, services);
+        services.SetParent(&w);
+        bool smtpVu = false, ordreVu = false, nomVu = false;
+        QStringList journal;
+        Pendant(w, [&] {
+            RepondeurModale smtp(QStringLiteral("WinSMTP"), [](FenetreModale *f) {
+                auto *d = static_cast<WinSMTP *>(f);
+                d->EditFieldSMTPserver()->setText(QStringLiteral("smtp.ici.test"));
+                d->PushButtonFermer()->click();
+            });
+            w.BevButtWsmtp()->click();
+            smtpVu = smtp.Repondu();
+            journal << QStringLiteral("smtp %1").arg(ui.dialogs.size());
+
+            // The edited account is saved before the accounts move.
+            ui.dialogAnswers = {1};
+            RepondeurModale ordre(QStringLiteral("WinReordCpte"), [](FenetreModale *f) {
+                QListWidget *l = static_cast<WinReordCpte *>(f)->ListBoxUserCpte();
+                l->insertItem(0, l->takeItem(2));
+                static_cast<WinReordCpte *>(f)->PushButtonOk()->click();
+            });
+            w.BevButtReord()->click();
+            ordreVu = ordre.Repondu();
+            journal << QStringLiteral("ordre %1").arg(ui.dialogs.size());
+
+            RepondeurModale nom(QStringLiteral("WinNomCpte"), [](FenetreModale *f) {
+                auto *d = static_cast<WinNomCpte *>(f);
+                d->EditFieldUserCpte()->setText(QStringLiteral("Anne"));
+                d->PushButtonOk()->click();
+            });
+            w.BevButtRenom()->click();
+            nomVu = nom.Repondu();
+            journal << QStringLiteral("nom %1").arg(ui.dialogs.size());
+            w.PushButtonOk()->click();
+        });
+        QVERIFY(smtpVu);
+        QVERIFY(ordreVu);
+        QVERIFY(nomVu);
+        QVERIFY(!w.isVisible());
+        QStringList noms;
+        for (const FicheCpte &c : m_env.comptes)
+            noms << c.UserCpte;
+        // One question: whether to save the edited account before the move.
+        QCOMPARE(journal, (QStringList{QStringLiteral("smtp 0"), QStringLiteral("ordre 1"), QStringLiteral("nom 1")}));
+        QCOMPARE(noms, (QStringList{QStringLiteral("C"), QStringLiteral("Anne"), QStringLiteral("B")}));
+        QCOMPARE(m_env.comptes[1].UserNameIn, QStringLiteral("anne"));
+        QCOMPARE(m_env.comptes[1].SmtpServer, QStringLiteral("smtp.ici.test"));
+        QVERIFY(m_env.journal.contains(QStringLiteral("Renumerotes")));
     }
 
     void fermeturesRefusees()
