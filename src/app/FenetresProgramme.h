@@ -11,4 +11,7 @@ class FenetresProgramme : public FenetresApp
 public:
     FenetresProgramme();
     ~FenetresProgramme() override;
+
+    // FenetresProgrammeReply.cpp
+    void RepEnvEmail(bool dansProgramme) override;
 };
