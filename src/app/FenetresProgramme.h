@@ -22,4 +22,6 @@ public:
     // and the modifier keys; null gives the program's own (a test may give
     // its own).
     static void SetServicesComptes(ServicesComptes *services);
+    // FenetresProgrammeReply.cpp
+    void RepEnvEmail(bool dansProgramme) override;
 };

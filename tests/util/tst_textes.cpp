@@ -4,6 +4,35 @@
 #include <QTest>
 
 namespace {
+
+// The rule of SupLabelEmail as it reads, step by step (each step rewrites the
+// whole list): the one-pass version must give the same text for any input.
+QString supLabelEmailLiteral(const QString &list)
+{
+    QString out = list;
+    for (;;) {
+        const qsizetype lt = out.indexOf(QLatin1Char('<'));
+        if (lt < 0)
+            break;
+        const qsizetype gt = out.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0)
+            break;
+        const qsizetype comma = lt > 0 ? out.lastIndexOf(QLatin1Char(','), lt - 1) : -1;
+        QString rebuilt;
+        if (comma >= 0) {
+            rebuilt = out.left(comma + 1);
+            if (comma + 1 < out.size() && out.at(comma + 1) == QLatin1Char(' '))
+                rebuilt += QLatin1Char(' ');
+        } else if (out.startsWith(QLatin1Char(' '))) {
+            rebuilt = QStringLiteral(" ");
+        }
+        rebuilt += out.mid(lt + 1, gt - lt - 1);
+        rebuilt += out.mid(gt + 1);
+        out = rebuilt;
+    }
+    return out;
+}
+
 const QString Tab = QStringLiteral("\t");
 const QString Quote = QStringLiteral("\"");
 } // namespace
@@ -23,6 +52,7 @@ private Q_SLOTS:
     void sepEmailsVirg();
     void supLabelEmail_data();
     void supLabelEmail();
+    void supLabelEmailAsTheRuleReads();
     void validEmails_data();
     void validEmails();
 };
@@ -194,6 +224,42 @@ void TstTextes::supLabelEmail()
     QFETCH(QString, list);
     QFETCH(QString, expected);
     QCOMPARE(Fncts::SupLabelEmail(list), expected);
+}
+
+void TstTextes::supLabelEmailAsTheRuleReads()
+{
+    // Every list of up to 7 characters drawn from the ones the rule looks at,
+    // then longer random ones.
+    const QString alphabet = QStringLiteral("<>, a");
+    const auto verifier = [](const QString &list) {
+        QCOMPARE(Fncts::SupLabelEmail(list), supLabelEmailLiteral(list));
+    };
+    QList<QString> niveau{QString()};
+    for (int longueur = 0; longueur < 7; ++longueur) {
+        QList<QString> suivant;
+        for (const QString &l : std::as_const(niveau))
+            for (QChar c : alphabet)
+                suivant << l + c;
+        for (const QString &l : std::as_const(suivant)) {
+            verifier(l);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("list: '%1'").arg(l)));
+        }
+        niveau = suivant;
+    }
+    quint32 graine = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        QString l;
+        graine = graine * 1103515245u + 12345u;
+        const int longueur = int(graine >> 16) % 60;
+        for (int k = 0; k < longueur; ++k) {
+            graine = graine * 1103515245u + 12345u;
+            l += alphabet.at(int(graine >> 16) % alphabet.size());
+        }
+        verifier(l);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("list: '%1'").arg(l)));
+    }
 }
 
 void TstTextes::validEmails_data()

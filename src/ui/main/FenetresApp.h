@@ -57,4 +57,10 @@ public:
     // The update check: one request for the version file. The answer comes
     // later; while AlertVerAjour is false only a newer version is reported.
     virtual void VerifMaJ() {}
+
+    // The reply command of the two reply buttons: True answers the selected
+    // message in the compose window (shown modally: returns once it has
+    // closed), False through the system's mail program with a mailto link.
+    // Alt held at the call makes it an answer to all.
+    virtual void RepEnvEmail(bool /*dansProgramme*/) {}
 };

@@ -356,7 +356,10 @@ void WinMain::TimerThr_Action()
 
 // --- handlers bound at construction, filled by the work they start --------------------
 
-void WinMain::BevButtRepOutApp_Action() {}
+void WinMain::BevButtRepOutApp_Action()
+{
+    FenApp().RepEnvEmail(false);
+}
 int WinMain::ListBoxMessages_CompareRows(const LigneMess &, const LigneMess &, int)
 {
     return 0;
@@ -384,7 +387,15 @@ void WinMain::BevButtTouchV_Action() {}
 void WinMain::BevButtTouchB_Action() {}
 void WinMain::BevButtTouchEsp_Action() {}
 void WinMain::BevButtTouchEsp_MouseExit() {}
-void WinMain::BevButtRepInApp_Action() {}
+void WinMain::BevButtRepInApp_Action()
+{
+    // Ctrl and Alt together put the list's columns back as built.
+    if (Fncts::KbAsyncShCutKey() && Fncts::KbAsyncAltKey()) {
+        m_ListBoxMessages->SetColumnWidths(DefLargeColListMessages);
+        return;
+    }
+    FenApp().RepEnvEmail(true);
+}
 
 bool WinMain::ListBoxMotsPasser_CellClick(int, int, int, int)
 {
