@@ -13,6 +13,7 @@
 #include "runs/RunsMess.h"
 #include "support/TestEnv.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/common/RepondeurModale.h"
 #include "ui/main/MoteurRunsWinMain.h"
 #include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,8 +68,14 @@ private Q_SLOTS:
         m_app = new AppState;
         m_fenetres = new FenetresProgramme;
         WinMain::SetFenetresApp(m_fenetres);
+        // A first start shows the preferences window: its OK closes it.
+        RepondeurModale prefs(QStringLiteral("WinPrefs"), [](FenetreModale *f) {
+            if (auto *ok = f->findChild<QPushButton *>(QStringLiteral("PushButtonOk")))
+                ok->click();
+        });
         m_win = WinMain::Instance();
         QTRY_VERIFY(m_app->initProg);
+        QVERIFY(prefs.Repondu());
         QVERIFY(Fncts::DrapMenu);
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "lienOuvert");
 
