@@ -118,9 +118,9 @@ IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod 
     QByteArray octets;
     QString erreur;
     // Refused before anything changes: a row this system cannot write.
-    if (!encod.HasConverter() || !textcodec::EncodeTexte(encod, QStringView(), &octets, &erreur)) {
+    if (!textcodec::EncodeTexte(encod, QStringView(), &octets, &erreur)) {
         platform::Ui().Beep();
-        platform::Ui().PlainMessage(erreur.isEmpty() ? QStringLiteral("HistSauver: ") + encod.Name : erreur);
+        platform::Ui().PlainMessage(erreur);
         return IssueExport::Refuse;
     }
     Couper(app);
