@@ -46,8 +46,8 @@ void FenetresProgramme::WinDetails_Preparer(const QString &fin, const QString &n
                                             const QString &test)
 {
     WinDetails *d = WinDetails::Instance();
-    d->StaticTextFin()->setText(fin);
-    d->StaticTextNbSpam()->setText(nbSpam);
+    d->AffFin(fin);
+    d->AffNbSpam(nbSpam);
     d->AffMasqHelpTag(QStringLiteral("StaticTextNbSpam"), aideNbSpam);
     // The caption only: its colour stays as it is.
     d->StaticTextTest()->setText(test);
@@ -108,12 +108,12 @@ void FenetresProgramme::WinDetails_AffIDs(const QString &envoye, const QString &
 
 void FenetresProgramme::WinDetails_AffFin(const QString &fin)
 {
-    WinDetails::Instance()->StaticTextFin()->setText(fin);
+    WinDetails::Instance()->AffFin(fin);
 }
 
 void FenetresProgramme::WinDetails_AffNbSpam(const QString &nbSpam)
 {
-    WinDetails::Instance()->StaticTextNbSpam()->setText(nbSpam);
+    WinDetails::Instance()->AffNbSpam(nbSpam);
 }
 
 void FenetresProgramme::WinDetails_AideNbSpam(const QString &aide)

@@ -3,8 +3,12 @@
 #include "ui/common/Controles.h"
 #include "ui/common/FnctsFenetres.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 
 namespace Panneaux {
 
@@ -44,6 +48,29 @@ QPushButton *Bouton(const QString &caption, int taille)
     Fenetres::SetTextSize(b, taille);
     b->setAutoDefault(false);
     return b;
+}
+
+void TexteAjuste(QWidget *control, const QString &texte, int taille)
+{
+    auto *label = qobject_cast<QLabel *>(control);
+    auto *bouton = qobject_cast<QAbstractButton *>(control);
+    if (label)
+        label->setText(texte);
+    else if (bouton)
+        bouton->setText(texte);
+    int marge = label ? 2 * label->margin() + 2 : 4;
+    if (qobject_cast<QCheckBox *>(control)) {
+        const QStyle *style = control->style();
+        marge += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control)
+                 + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
+    }
+    int points = taille > 0 ? taille : QApplication::font().pointSize();
+    for (;;) {
+        Fenetres::SetTextSize(control, points);
+        if (points <= 7 || QFontMetrics(control->font()).horizontalAdvance(texte) + marge <= control->width())
+            break;
+        --points;
+    }
 }
 
 } // namespace Panneaux

@@ -101,6 +101,13 @@ WinDetails::WinDetails(QWidget *parent) : QWidget(parent)
                                    QStringLiteral("StaticTextPause"), GenreControle::Label, {12, 109, 108, 16}, LT,
                                    11);
     m.OrdreClavier();
+    // The captions whole, in this system's font.
+    for (auto [c, taille] : {std::pair<QWidget *, int>{m_StaticTextIDenv, 9}, {m_StaticTextIDrecu, 9},
+                             {m_StaticTextCpte, 11}, {m_CheckBoxPasSupp, 11}, {m_StaticTextFin, 11},
+                             {m_StaticTextNbSpam, 11}, {m_StaticTextPause, 11}}) {
+        const auto *l = qobject_cast<QLabel *>(c);
+        Panneaux::TexteAjuste(c, l ? l->text() : m_CheckBoxPasSupp->text(), taille);
+    }
 
     connect(m_CheckBoxPasSupp, &QCheckBox::toggled, this, &WinDetails::CheckBoxPasSupp_Action);
     connect(m_SliderPause, &QSlider::valueChanged, this, &WinDetails::SliderPause_ValueChanged);
@@ -130,6 +137,16 @@ void WinDetails::AffIDs(const QString &envoye, const QString &recu)
         AffTest(s == Panneaux::Signe::Egal);
     // The numbers of every answer are seen while a run goes on.
     repaint();
+}
+
+void WinDetails::AffFin(const QString &fin)
+{
+    Panneaux::TexteAjuste(m_StaticTextFin, fin, 11);
+}
+
+void WinDetails::AffNbSpam(const QString &nbSpam)
+{
+    Panneaux::TexteAjuste(m_StaticTextNbSpam, nbSpam, 11);
 }
 
 void WinDetails::AffTest(bool egal)

@@ -53,6 +53,9 @@ public:
     void AffIDs(const QString &envoye, const QString &recu);
     // The sign at the end of a run: green "=" or red "≠".
     void AffTest(bool egal);
+    // The run's status and the unwanted count, kept whole.
+    void AffFin(const QString &fin);
+    void AffNbSpam(const QString &nbSpam);
     // The help-tag switch of this window (two empty texts: every tag follows
     // the option; a control's name: that control's tag).
     void AffMasqHelpTag(const QString &name, const QString &tag);
