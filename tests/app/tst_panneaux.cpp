@@ -17,6 +17,7 @@
 #include "support/TestEnv.h"
 #include "ui/about/WinInfos.h"
 #include "ui/common/Controles.h"
+#include "ui/common/FnctsFenetres.h"
 #include "ui/history/WinLog.h"
 #include "ui/main/MenuBar1.h"
 #include "ui/main/MoteurRunsWinMain.h"
@@ -89,7 +90,8 @@ class TstPanneaux : public QObject
     // account unless `premier`; `avant` runs between the creation of the
     // main window and the end of start-up.
     void demarrer(bool premier = false, bool verifQuotidienne = false,
-                  const std::function<void()> &avant = {})
+                  const std::function<void()> &avant = {},
+                  const std::function<void(Prefs::PrefsModel &)> &preferences = {})
     {
         m_dossier = std::make_unique<QTemporaryDir>();
         const QString prefs = m_dossier->filePath(QStringLiteral("SordanePrefs"));
@@ -99,6 +101,8 @@ class TstPanneaux : public QObject
             m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
             m.AutoCheckUpdt = verifQuotidienne;
             m.Comptes << Prefs::CompteDefaut(QStringLiteral("Compte 1"));
+            if (preferences)
+                preferences(m);
             QFile f(QDir(prefs).filePath(QStringLiteral("Sordane Prefs.txt")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(m.Ecrire());
@@ -243,6 +247,32 @@ private Q_SLOTS:
         QVERIFY(!win()->BevButtAffCpteMess()->Value());
     }
 
+    // The panel's two keys of the preferences: read at start-up (no
+    // question for the box), written back at the quit.
+    void preferencesDuPanneau()
+    {
+        platform::UiRecorder ui;
+        demarrer(false, false, {}, [](Prefs::PrefsModel &m) {
+            m.PasSuppSiIDdiff = false;
+            m.FenetreDetails = QStringLiteral("300,400,292,134");
+        });
+        QTRY_VERIFY(app()->initProg && Fncts::DrapMenu);
+        WinDetails *d = WinDetails::Instance();
+        QVERIFY(!d->CheckBoxPasSupp()->isChecked());
+        QCOMPARE(d->geometry().topLeft(), QPoint(300, 400));
+        QVERIFY(ui.dialogs.isEmpty());
+        d->CheckBoxPasSupp()->setChecked(true);
+        d->setGeometry(310, 410, d->width(), d->height());
+
+        Fenetres::QuitterApplication();
+        QTRY_VERIFY(app()->DrapOkQuit && !win()->isVisible());
+        QFile f(m_dossier->filePath(QStringLiteral("SordanePrefs/Sordane Prefs.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prefs = f.readAll();
+        QVERIFY(prefs.contains("Pas Supp si ID diff :@: True"));
+        QVERIFY(prefs.contains("Fenetre Details :@: 310,410,292,134"));
+    }
+
     // The menu command against the local HTTPS server: every outcome is
     // reported. The start-up's daily check: quiet, only a newer version.
     void verification_data()
@@ -331,6 +361,8 @@ private Q_SLOTS:
 
         platform::UiRecorder ui;
         demarre();
+        // The dock badge has nothing to draw here: never a box.
+        app()->DrBadgeIcon = true;
         auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
         QVERIFY(moteur);
         FicheCpte &c = win()->Comptes[0];
@@ -391,6 +423,7 @@ private Q_SLOTS:
         QCOMPARE(apres, QString(app()->HistMessSupp).replace(QStringLiteral("\r\n"), "\n"));
         QCOMPARE(d->StaticTextFin()->text(), QStringLiteral("Attente Relevé"));
         QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join('\n')));
+        app()->DrBadgeIcon = false;
     }
 
 private:
