@@ -1,6 +1,7 @@
 #include "ui/panels/WinCpteMess.h"
 
 #include "core/AppState.h"
+#include "core/Fncts.h"
 #include "platform/UiServices.h"
 #include "ui/common/Controles.h"
 #include "ui/common/FnctsFenetres.h"
@@ -143,6 +144,9 @@ void WinCpteMess::Event_Open()
     QPalette p = m_RectangleBounce->palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0x00, 0x00, 0xFF - 0x55));
     m_RectangleBounce->setPalette(p);
+    // "Relever" is enabled exactly while the interface is free; the enabling
+    // rules keep it so from now on.
+    m_PushButtRel->setEnabled(Fncts::DrapMenu);
     Demander(-1, -1);
     Panneaux::OuvertureFlash(m_flash);
     m_TimerBounceRect->setSingleShot(true);
