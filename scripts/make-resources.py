@@ -123,12 +123,34 @@ def connect_icon(size):
     return pixel
 
 
+def dev_logo(width, height):
+    """The authors' logo: a band of three dots and a rising line."""
+    s = height / 22.0
+
+    def pixel(x, y):
+        fx, fy = x / s, y / s
+        for cx, rgb in ((11, (210, 30, 30)), (27, (140, 140, 140)), (43, (30, 170, 50))):
+            if math.hypot(fx - cx, fy - 11) < 6:
+                return rgb + (255,)
+        if 56 <= fx <= 146:
+            line = 17 - (fx - 56) * 12 / 90.0
+            if abs(fy - line) < 1.6:
+                return (40, 90, 160, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 PICTURES = {
     "IconApp_128": (128, envelope_icon),
     "ImgConnect": (32, connect_icon),
     "PtitPointRouge": (10, lambda n: disc((210, 30, 30), n)),
     "PtitPointGris": (10, lambda n: disc((140, 140, 140), n)),
     "PtitPointVert": (10, lambda n: disc((30, 170, 50), n)),
+}
+
+# Pictures that are not square: (width, height) at the plain density.
+BANDS = {
+    "DevLogo": ((148, 22), dev_logo),
 }
 
 
@@ -141,6 +163,10 @@ def main():
             n = base * density
             with open(os.path.join(OUT, "%s%s.png" % (name, suffix)), "wb") as f:
                 f.write(png(n, n, maker(n)))
+    for name, ((w, h), maker) in BANDS.items():
+        for density, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
+            with open(os.path.join(OUT, "%s%s.png" % (name, suffix)), "wb") as f:
+                f.write(png(w * density, h * density, maker(w * density, h * density)))
 
 
 if __name__ == "__main__":

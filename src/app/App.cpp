@@ -11,6 +11,7 @@
 #include "ui/main/FenetresApp.h"
 #include "ui/main/MenuBar1.h"
 #include "ui/main/WinMain.h"
+#include "update/VerifMaJ.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
 
@@ -335,20 +336,15 @@ void App::HistSauver()
 
 // --- the count windows ---------------------------------------------------------------------
 
+// The windows record the kind (App.WinCptMessGlobal) once an open window of
+// the other kind has had its close request, and check the alert values.
 void App::AffCpteMess(bool globale, bool show, bool refresh)
 {
-    WinCptMessGlobal = globale;
     WinMain::FenApp().AffCpteMess(globale, show, refresh);
 }
 
 void App::RefreshCpteMess(qint16 ligneOuBounc, qint16 ligne, bool liste)
 {
-    if (!liste && ligneOuBounc != 1 && ligneOuBounc != 2) {
-        platform::Ui().PlainMessage(QStringLiteral("Error ! Please contact the authors, RefreshCpteMess\nWrong "
-                                                   "LigneOuBounc = ")
-                                    + QString::number(ligneOuBounc));
-        return;
-    }
     WinMain::FenApp().RefreshCpteMess(ligneOuBounc, ligne, liste);
 }
 
@@ -386,7 +382,7 @@ void App::CtrlOuvFenetres()
 
 QUrl App::UrlVersion()
 {
-    return QUrl(QStringLiteral("https://sordane.example/Sordane_V.txt"));
+    return QUrl(QString(UrlVerMaJDefaut));
 }
 
 QUrl App::UrlFAQ()

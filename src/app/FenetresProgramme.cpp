@@ -1,5 +1,7 @@
 #include "app/FenetresProgramme.h"
 
-FenetresProgramme::FenetresProgramme() = default;
+#include "ui/panels/WinCpteMess.h"
+
+FenetresProgramme::FenetresProgramme() : m_cpteMess(std::make_unique<CpteMessProgramme>()) {}
 
 FenetresProgramme::~FenetresProgramme() = default;

@@ -184,6 +184,7 @@ const QIcon *ImgConnect() { return picture(QStringLiteral("ImgConnect")); }
 const QIcon *PtitPointRouge() { return picture(QStringLiteral("PtitPointRouge")); }
 const QIcon *PtitPointGris() { return picture(QStringLiteral("PtitPointGris")); }
 const QIcon *PtitPointVert() { return picture(QStringLiteral("PtitPointVert")); }
+const QIcon *DevLogo() { return picture(QStringLiteral("DevLogo")); }
 
 QString Z_ListeCodeUTF8() { return text(QStringLiteral("Z_ListeCodeUTF8.txt")); }
 QString Z_Tab_Dec_Hor() { return text(QStringLiteral("Z_Tab_Dec_Hor.txt")); }

@@ -41,6 +41,8 @@ const QIcon *ImgConnect();
 const QIcon *PtitPointRouge();
 const QIcon *PtitPointGris();
 const QIcon *PtitPointVert();
+// The authors' logo the about window paints (148 x 22).
+const QIcon *DevLogo();
 
 QString Z_ListeCodeUTF8();
 QString Z_Tab_Dec_Hor();

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "platform/UiServices.h"
 #include "prefs/PrefsFichier.h"
+#include "textcodec/Encodages.h"
 #include "util/Fncts.h"
 
 #include <QDir>
@@ -75,7 +76,10 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces)
     return nl < 0 ? QByteArray() : utf8.mid(nl + 1);
 }
 
-void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+namespace {
+
+// Cuts App.HistMessSupp to its limit; its UTF-8 bytes.
+QByteArray Couper(AppState &app)
 {
     QByteArray utf8 = app.HistMessSupp.toUtf8();
     const qint64 exces = qint64(utf8.size()) - qint64(app.HistMaxTaille) * 1000;
@@ -83,6 +87,14 @@ void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodag
         utf8 = CouperHistorique(utf8, exces);
         app.HistMessSupp = QString::fromUtf8(utf8);
     }
+    return utf8;
+}
+
+} // namespace
+
+void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+{
+    const QByteArray utf8 = Couper(app);
 
     bool ok = !fichier.isEmpty();
     QByteArray octets;
@@ -99,6 +111,24 @@ void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodag
     ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
     if (!ok)
         Signaler("HistSauver, problem while writing file!");
+}
+
+IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod &encod)
+{
+    QByteArray octets;
+    QString erreur;
+    // Refused before anything changes: a row this system cannot write.
+    if (!textcodec::EncodeTexte(encod, QStringView(), &octets, &erreur)) {
+        platform::Ui().Beep();
+        platform::Ui().PlainMessage(erreur);
+        return IssueExport::Refuse;
+    }
+    Couper(app);
+    bool ok = !fichier.isEmpty() && textcodec::EncodeTexte(encod, app.HistMessSupp, &octets, &erreur);
+    ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
+    if (!ok)
+        Signaler("HistSauver, problem while writing file!");
+    return ok ? IssueExport::Ecrit : IssueExport::Echec;
 }
 
 void HistCharger(AppState &app, const QString &fichier, const QByteArray &encodage)

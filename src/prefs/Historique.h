@@ -5,6 +5,7 @@
 #include <QStringView>
 
 class AppState;
+struct TextEncod;
 
 // The history of removed messages on disk: "Historic Removed Mess.txt" in the
 // real preferences folder, the very text of App.HistMessSupp (records, each
@@ -33,6 +34,16 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces);
 // in the encoding named `encodage` (a converter name). A failure gives three
 // beeps and a message box; the old file then stays whole.
 void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
+
+// The history export: the same cut, then the whole history written to
+// `fichier` in the row `encod` of the encoding list, through the encoder of
+// the list (the converter that decodes that row). A row that this system
+// cannot write is refused with a beep and its message before anything
+// changes, the file and the history in memory included. The file is
+// replaced atomically: a failure leaves it whole, with three beeps and the
+// box "HistSauver, problem while writing file!".
+enum class IssueExport { Refuse, Echec, Ecrit };
+IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod &encod);
 
 // Replaces App.HistMessSupp by the whole text of `fichier`, read in
 // `encodage`, when the file exists. A failure gives three beeps and a

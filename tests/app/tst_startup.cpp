@@ -4,6 +4,7 @@
 #include "core/Ressources.h"
 #include "platform/UiServices.h"
 #include "support/TestEnv.h"
+#include "ui/about/WinInfos.h"
 #include "ui/main/WinMain.h"
 
 #include <QApplication>
@@ -36,6 +37,13 @@ private Q_SLOTS:
 
         QVERIFY(!Fncts::DrapMenu);
         QVERIFY(!WinMain::Exists());
+        // A first start shows the about window: its Ok button closes it.
+        QTimer apropos;
+        connect(&apropos, &QTimer::timeout, this, [] {
+            if (WinInfos *w = WinInfos::Visible(); w && w->isVisible())
+                w->BoutonOk()->click();
+        });
+        apropos.start(20);
         app->StartUp();
 
         QCOMPARE(Fncts::DefAppEncod, QByteArray("UTF-8"));

@@ -8,6 +8,8 @@
 // WinMain::SetFenetresApp(); each method has the behaviour the program keeps
 // while that window is not given.
 
+#include "core/AppState.h"
+
 #include <QString>
 
 class QObject;
@@ -37,10 +39,6 @@ public:
     // The panel's frame text "L,T,W,H"; empty when there is no panel (the
     // frame read from the preferences is then saved again).
     virtual QString WinDetails_Cadre() const { return QString(); }
-    // The help-tag switch of the details panel and of the history window
-    // (AffMasqHelpTag with two empty texts), once the option has changed.
-    virtual void WinDetails_AffMasqHelpTag() {}
-    virtual void WinLog_AffMasqHelpTag() {}
 
     // The history window: shown (created on first use), closed (it stores its
     // frame), and the object it is (FenetrFront holds it while it is in front).
@@ -50,7 +48,12 @@ public:
 
     // The message-count window of the kind `globale`: App.AffCpteMess and
     // App.RefreshCpteMess, and the enabled state of its Retrieve button.
-    virtual void AffCpteMess(bool /*globale*/, bool /*show*/, bool /*refresh*/) {}
+    // Without the window only the kind is recorded.
+    virtual void AffCpteMess(bool globale, bool /*show*/, bool /*refresh*/)
+    {
+        if (AppState *app = AppSt())
+            app->WinCptMessGlobal = globale;
+    }
     virtual void RefreshCpteMess(qint16 /*ligneOuBounc*/, qint16 /*ligne*/, bool /*liste*/) {}
     virtual void PushButtRel_SetEnabled(bool /*globale*/, bool /*actif*/) {}
 
@@ -63,4 +66,37 @@ public:
     // closed), False through the system's mail program with a mailto link.
     // Alt held at the call makes it an answer to all.
     virtual void RepEnvEmail(bool /*dansProgramme*/) {}
+    // --- the details panel, from its toggle, the preferences and the runs ----
+    // Hidden by the "✓" toggle (it stays docked and keeps its contents).
+    virtual void WinDetails_Hide() {}
+    // The preferences read: "Ne pas supprimer message si ID ≠", the panel's
+    // frame text "L,T,W,H" (its left and top are applied) and whether that
+    // key was read; then the panel docks (at its default place when not).
+    virtual void WinDetails_AppliquerPrefs(bool /*pasSupp*/, const QString & /*cadre*/, bool /*cadreLu*/) {}
+    // The check box's state for the preferences; `sansPanneau` without one.
+    virtual bool WinDetails_PasSupp(bool sansPanneau) const { return sansPanneau; }
+    // Docking: the main window moved or was resized (true, false).
+    virtual void WinDetails_RePosFenetr(bool /*suivreMain*/, bool /*posDefaut*/) {}
+    // What the runs write: the account of the open session; the two message
+    // numbers (the sign follows); the status; the spam count and its help
+    // tag; the sign at the end of a run.
+    virtual void WinDetails_AffDetCpte(const QString & /*compte*/) {}
+    virtual void WinDetails_AffIDs(const QString & /*envoye*/, const QString & /*recu*/) {}
+    virtual void WinDetails_AffFin(const QString & /*fin*/) {}
+    virtual void WinDetails_AffNbSpam(const QString & /*nbSpam*/) {}
+    virtual void WinDetails_AideNbSpam(const QString & /*aide*/) {}
+    virtual void WinDetails_AffTest(bool /*egal*/) {}
+    // The help-tag switch of the panel and of the history window (the
+    // preferences window's OK after a change of the option).
+    virtual void WinDetails_AffMasqHelpTag(const QString & /*name*/, const QString & /*tag*/) {}
+    virtual void WinLog_AffMasqHelpTag(const QString & /*name*/, const QString & /*tag*/) {}
+
+    // --- the history window ----------------------------------------------------
+    // Open and not closing: new records may be appended.
+    virtual bool WinLog_Ouverte() const { return false; }
+    // One purge's new history records appended to the open window, scrolled
+    // to the character `posFin` (the history's end).
+    virtual void WinLog_Ajouter(const QString & /*texte*/, qsizetype /*posFin*/) {}
+    // The main window's text size, while the window is open.
+    virtual void WinLog_SetTextSize(int /*points*/) {}
 };

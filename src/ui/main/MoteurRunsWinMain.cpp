@@ -34,27 +34,32 @@ public:
 
     void AffInfos(const QString &texte) override { m_w.Infos()->setText(texte); }
 
-    // The details panel gets the four values it shows at every change.
-    void AffNbSpam(const QString &texte) override
+    // The details panel (requests 7, 8, 11 and 12, and the runs' own
+    // writes), the history window (request 14) and the count window
+    // (request 17, the end of a retrieval's alert).
+    void AffDetCpte(const QString &texte) override { WinMain::FenApp().WinDetails_AffDetCpte(texte); }
+    void AffIDs(const QString &demande, const QString &recu) override
     {
-        m_nbSpam = texte;
-        details();
+        WinMain::FenApp().WinDetails_AffIDs(demande, recu);
     }
-    void AideNbSpam(const QString &texte) override
+    void AffNbSpam(const QString &texte) override { WinMain::FenApp().WinDetails_AffNbSpam(texte); }
+    void AideNbSpam(const QString &texte) override { WinMain::FenApp().WinDetails_AideNbSpam(texte); }
+    void AffFin(const QString &texte) override { WinMain::FenApp().WinDetails_AffFin(texte); }
+    void AffTest(bool egal) override { WinMain::FenApp().WinDetails_AffTest(egal); }
+    bool PasSuppSiIDsDiff() const override { return WinMain::FenApp().WinDetails_PasSupp(true); }
+    bool FenLogOuverte() const override { return WinMain::FenApp().WinLog_Ouverte(); }
+    void AjouterLog(const QString &texte, qsizetype posFin) override
     {
-        m_aideNbSpam = texte;
-        details();
+        WinMain::FenApp().WinLog_Ajouter(texte, posFin);
     }
-    void AffFin(const QString &texte) override
+    bool CpteMessAffiche() const override { return m_w.BevButtAffCpteMess()->Value(); }
+    void RafraichirCpteMess(int compte, int nb) override
     {
-        m_fin = texte;
-        details();
+        WinMain::FenApp().RefreshCpteMess(qint16(compte), qint16(std::clamp(nb, -1, 32767)), true);
     }
-    void AffTest(bool egal) override
-    {
-        m_test = egal ? QStringLiteral("=") : QStringLiteral("≠");
-        details();
-    }
+    void AlerteCpteMess(bool on) override { WinMain::FenApp().RefreshCpteMess(on ? 2 : 1, -1, false); }
+    // This platform has no dock icon to badge.
+    void DessBadgeIcDock(const QString &) override {}
 
     bool FenSocketDemandee() const override { return m_w.BevButtConnect()->Value(); }
     void MontrerFenSocket() override
@@ -168,10 +173,7 @@ public:
     int LBmessSortDir() const override { return m_w.LBmessSortDir; }
 
 private:
-    void details() { WinMain::FenApp().WinDetails_Preparer(m_fin, m_nbSpam, m_aideNbSpam, m_test); }
-
     WinMain &m_w;
-    QString m_fin, m_nbSpam, m_aideNbSpam, m_test;
     QStringList m_menuRelever;
     int m_choixRelever = 0;
 };

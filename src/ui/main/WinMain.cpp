@@ -12,13 +12,12 @@
 #include "ui/pop3/WinSocket.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
+#include "update/VerifMaJ.h"
 #include "util/Localisation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace {
 
@@ -499,10 +498,11 @@ void WinMain::_CreateControls1()
     m_BevButtPurger->setEnabled(false);
     connect(m_BevButtPurger, &QPushButton::clicked, this, &WinMain::BevButtPurger_Action);
 
-    // The update check's client: TLS with the system's verification, no
-    // client certificate; it connects only when asked for a page.
-    m_SocketVerMaJ = m.Membre(new QNetworkAccessManager(this), QStringLiteral("SocketVerMaJ"));
-    connect(m_SocketVerMaJ, &QNetworkAccessManager::finished, this, &WinMain::reponseVerMaJ);
+    // The update check: its HTTPS client (TLS 1.2 or later, verified, bounded
+    // in time and size) and its timer, whose events it handles itself; it
+    // connects only when asked for the version file.
+    m_verifMaJ = new ::VerifMaJ(this);
+    m.Membre(m_verifMaJ->Socket(), QStringLiteral("SocketVerMaJ"));
 
     m_TimerRelAuto = nouveauTimer(QStringLiteral("TimerRelAuto"), 300000);
     connect(m_TimerRelAuto, &QTimer::timeout, this, &WinMain::TimerRelAuto_Action);
@@ -556,8 +556,7 @@ void WinMain::_CreateControls1()
     m_CanvPtitRond->Paint = [this](QPainter &g) { CanvPtitRond_Paint(g); };
     connect(m_TabPanelMessFiltr, &TabPanel::Change, m_CanvPtitRond, qOverload<>(&QWidget::update));
 
-    m_TimerVerMaJ = nouveauTimer(QStringLiteral("TimerVerMaJ"), 1);
-    connect(m_TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
+    m.Membre(m_verifMaJ->Timer(), QStringLiteral("TimerVerMaJ"));
 }
 
 void WinMain::_CreateControls2()
@@ -566,16 +565,14 @@ void WinMain::_CreateControls2()
     connect(m_TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
 }
 
-void WinMain::reponseVerMaJ(QNetworkReply *reply)
+::SocketVerMaJ *WinMain::SocketVerMaJ() const
 {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        SocketVerMaJ_Error(int(reply->error()));
-        return;
-    }
-    SocketVerMaJ_PageReceived(reply->url().toString(),
-                              reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                              reply->rawHeaderPairs(), reply->readAll());
+    return m_verifMaJ->Socket();
+}
+
+QTimer *WinMain::TimerVerMaJ() const
+{
+    return m_verifMaJ->Timer();
 }
 
 // --- window furniture --------------------------------------------------------------

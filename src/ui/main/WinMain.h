@@ -43,8 +43,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QNetworkAccessManager;
-class QNetworkReply;
+class SocketVerMaJ;
+class VerifMaJ;
 class VueListeMessages;
 class FenetresApp;
 class MoteurRuns;
@@ -157,7 +157,7 @@ public:
     ProgressWheel *ProgWheelCpte() const { return m_ProgWheelCpte; }
     BevelButton *BevButtAffLog() const { return m_BevButtAffLog; }
     // members that are not controls
-    QNetworkAccessManager *SocketVerMaJ() const { return m_SocketVerMaJ; }
+    ::SocketVerMaJ *SocketVerMaJ() const;
     QTimer *TimerRelAuto() const { return m_TimerRelAuto; }
     platform::CoopThread *ThreadRelMess() const { return m_ThreadRelMess; }
     platform::CoopThread *ThreadSuppMess() const { return m_ThreadSuppMess; }
@@ -165,7 +165,10 @@ public:
     QTimer *TimerFinRelMess() const { return m_TimerFinRelMess; }
     QTimer *TimerThr() const { return m_TimerThr; }
     QTimer *TimerPtitRond() const { return m_TimerPtitRond; }
-    QTimer *TimerVerMaJ() const { return m_TimerVerMaJ; }
+    QTimer *TimerVerMaJ() const;
+    // The update check these two belong to: the start-up's daily check and
+    // the menu command ask it for the version file (Get()).
+    ::VerifMaJ *VerifMiseAJour() const { return m_verifMaJ; }
     QTimer *TimerQuit() const { return m_TimerQuit; }
 
     // --- properties -------------------------------------------------------------
@@ -275,6 +278,9 @@ public:
     // its notice when the window is too small, and the splitter moves up when
     // the text would have no room.
     void Event_Resized();
+    // Moved (or resized, once laid out): the details panel and the session
+    // window follow, once start-up has finished.
+    void Event_Moved();
 
     // --- operations -------------------------------------------------------------
     // Moves the splitter to `y` (kept within 100 and the height less 160); the
@@ -359,6 +365,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
     void _CreateControls0();
@@ -373,7 +380,6 @@ private:
     void lacherListe();
     int hauteurMenus() const;
     QTimer *nouveauTimer(const QString &nom, int period);
-    void reponseVerMaJ(QNetworkReply *reply);
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;
@@ -426,7 +432,7 @@ private:
     StaticText *m_StTextCtrlFiltInv = nullptr;
     BevelButton *m_BevButtRelever = nullptr;
     BevelButton *m_BevButtPurger = nullptr;
-    QNetworkAccessManager *m_SocketVerMaJ = nullptr;
+    ::VerifMaJ *m_verifMaJ = nullptr;
     QTimer *m_TimerRelAuto = nullptr;
     BevelButton *m_BevButtDetails = nullptr;
     BevelButton *m_BevButtAffCpteMess = nullptr;
@@ -441,6 +447,5 @@ private:
     QTimer *m_TimerThr = nullptr;
     QTimer *m_TimerPtitRond = nullptr;
     Canvas *m_CanvPtitRond = nullptr;
-    QTimer *m_TimerVerMaJ = nullptr;
     QTimer *m_TimerQuit = nullptr;
 };

@@ -451,6 +451,8 @@ void WinMain::AppliquerPrefs(const Prefs::PrefsModel &m)
     m_BevButtConnect->SetValue(m.AffSocket);
     VolSon = m.VolSon;
     Comptes = m.Comptes;
+    // Last, once the frame is in place: the panel docks to it.
+    FenApp().WinDetails_AppliquerPrefs(m.PasSuppSiIDdiff, m.FenetreDetails, m.Lecture.FenetreDetailsLue);
 }
 
 void WinMain::NoterPrefs(Prefs::PrefsModel &m) const
@@ -476,16 +478,17 @@ void WinMain::NoterPrefs(Prefs::PrefsModel &m) const
     m.AffSocket = m_BevButtConnect->Value();
     m.VolSon = VolSon;
     m.Comptes = Comptes;
+    m.PasSuppSiIDdiff = FenApp().WinDetails_PasSupp(m.PasSuppSiIDdiff);
 }
 
 void WinMain::AffCpteMess(bool globale, bool afficher)
 {
-    // The toggle says whether the count window is wanted, so that the next
-    // save keeps the choice.
-    if (AppState *app = AppSt())
-        app->WinCptMessGlobal = globale;
-    m_BevButtAffCpteMess->SetValue(afficher);
-    FenApp().AffCpteMess(globale, afficher, false);
+    // Without the program's windows the toggle says whether the count window
+    // is wanted, so that the next save keeps the choice; with them the window
+    // pushes it in when it opens.
+    if (!FenetresAppDonnees())
+        m_BevButtAffCpteMess->SetValue(afficher);
+    FenApp().AffCpteMess(globale, afficher, true);
 }
 
 // --- enabling rules applied --------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ui/pop3/WinSocket.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
+#include "update/VerifMaJ.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -211,6 +212,23 @@ void WinMain::Event_Resized()
         SeparFenetres(basMax);
         m_TabPanelMessFiltr->update();
     }
+    Event_Moved();
+}
+
+void WinMain::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    Event_Moved();
+}
+
+void WinMain::Event_Moved()
+{
+    const AppState *app = AppSt();
+    if (!app || !app->initProg)
+        return;
+    FenApp().WinDetails_RePosFenetr(true, false);
+    if (WinSocket::Exists())
+        WinSocket::Instance()->RePosFenetr(true, false);
 }
 
 // --- operations --------------------------------------------------------------------
@@ -288,6 +306,8 @@ void WinMain::PopupTailleTextEdField_Change()
     defiler(m_TxtAreaSource, ReglesWinMain::PositionApresTaille(position, avant, nouvelle));
     Fenetres::SetTextSize(m_EditFieldBloquer, nouvelle);
     Fenetres::SetTextSize(m_EditFieldPasser, nouvelle);
+    if (m_BevButtAffLog->Value())
+        FenApp().WinLog_SetTextSize(nouvelle);
 }
 
 void WinMain::PopupTailleTextListes_Change()
@@ -446,15 +466,44 @@ void WinMain::BevButtPurger_Action()
 {
     BevBtnPurgAct(false);
 }
-void WinMain::BevButtDetails_Action() {}
-void WinMain::BevButtAffCpteMess_Action() {}
-void WinMain::BevButtConnect_Action() {}
-void WinMain::BevButtAffLog_Action() {}
-
-void WinMain::SocketVerMaJ_Error(int) {}
-void WinMain::SocketVerMaJ_PageReceived(const QString &, int, const QList<QPair<QByteArray, QByteArray>> &,
-                                        const QByteArray &)
+void WinMain::BevButtDetails_Action()
 {
+    // Hidden, not closed: the panel keeps its contents and its place.
+    const bool montrer = !m_BevButtDetails->Value();
+    m_BevButtDetails->SetValue(montrer);
+    if (montrer)
+        FenApp().WinDetails_Show();
+    else
+        FenApp().WinDetails_Hide();
+}
+void WinMain::BevButtAffCpteMess_Action()
+{
+    // The count window pushes the toggle in when it opens and releases it
+    // when it closes.
+    const AppState *app = AppSt();
+    FenApp().AffCpteMess(app && app->WinCptMessGlobal, !m_BevButtAffCpteMess->Value(), false);
+}
+void WinMain::BevButtConnect_Action() {}
+void WinMain::BevButtAffLog_Action()
+{
+    // The history window sets the toggle itself; a close it refuses leaves
+    // it down.
+    if (m_BevButtAffLog->Value())
+        FenApp().WinLog_Close();
+    else
+        FenApp().WinLog_Show();
+}
+
+// The update check's handlers are its own (connected there); these hand an
+// event on to them.
+void WinMain::SocketVerMaJ_Error(int code)
+{
+    m_verifMaJ->SocketVerMaJ_Error(code);
+}
+void WinMain::SocketVerMaJ_PageReceived(const QString &url, int status,
+                                        const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &content)
+{
+    m_verifMaJ->SocketVerMaJ_PageReceived(url, status, headers, content);
 }
 void WinMain::TimerRelAuto_Action()
 {
@@ -476,4 +525,7 @@ void WinMain::TimerFinRelMess_Action()
 {
     Moteur().TimerFinRelMess_Action();
 }
-void WinMain::TimerVerMaJ_Action() {}
+void WinMain::TimerVerMaJ_Action()
+{
+    m_verifMaJ->TimerVerMaJ_Action();
+}

@@ -77,9 +77,9 @@ void EnvPrefsProgramme::VolumeSons(qint16 volSon)
 void EnvPrefsProgramme::AffMasqHelpTags()
 {
     m_main.AffMasqHelpTag(QString(), QString());
-    WinMain::FenApp().WinDetails_AffMasqHelpTag();
+    WinMain::FenApp().WinDetails_AffMasqHelpTag(QString(), QString());
     if (m_main.BevButtAffLog()->Value())
-        WinMain::FenApp().WinLog_AffMasqHelpTag();
+        WinMain::FenApp().WinLog_AffMasqHelpTag(QString(), QString());
 }
 
 bool EnvPrefsProgramme::CpteMessAffiche() const
