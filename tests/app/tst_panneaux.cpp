@@ -5,6 +5,8 @@
 // update check runs against a local HTTPS server from the menu (asked) and
 // from the start-up (quiet); a retrieval fills the details panel and the
 // count window, and a purge adds its records to the open history window.
+#include "FenetresPremierDemarrage.h"
+
 #include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
@@ -161,16 +163,11 @@ private Q_SLOTS:
     void premierDemarrage()
     {
         platform::UiRecorder ui;
-        bool vu = false;
-        QTimer t;
-        connect(&t, &QTimer::timeout, this, [&] {
-            if (fermerAPropos(&vu))
-                t.stop();
-        });
-        t.start(20);
+        FenetresPremierDemarrage premier;
         demarrer(true);
         QTRY_VERIFY_WITH_TIMEOUT(app()->initProg, 10000);
-        QVERIFY(vu);
+        QCOMPARE(premier.aPropos, 1);
+        QCOMPARE(premier.prefs, 1);
         QCOMPARE(ui.dialogs.size(), 1); // the purge warning, after it
         QVERIFY(Fncts::DrapMenu);
     }

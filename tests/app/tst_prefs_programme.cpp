@@ -4,6 +4,8 @@
 // retrieves its messages; deleting or reordering accounts keeps the message
 // list's rows on their accounts, so that a purge deletes only the messages
 // marked red, on the right servers' mailboxes.
+#include "FenetresPremierDemarrage.h"
+
 #include "app/App.h"
 #include "app/FenetresProgramme.h"
 #include "core/FileTypes.h"
@@ -244,10 +246,12 @@ private Q_SLOTS:
             ui.dialogAnswers = {1};
             w.PushButtonOk()->click();
         });
+        FenetresPremierDemarrage aPropos(false); // the about window comes first
         Demarrer(d.path());
         QTRY_VERIFY(app()->initProg);
         t.stop();
         QVERIFY(ouverte);
+        QCOMPARE(aPropos.aPropos, 1);
         // The question named the account; then a beep and the purge warning.
         QCOMPARE(ui.dialogs.size(), 2);
         QVERIFY(ui.dialogs.at(0).message.contains(QStringLiteral("“Compte par défaut”")));

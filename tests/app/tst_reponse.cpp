@@ -4,6 +4,8 @@
 // window filled for the row's account; with Ctrl and Alt it puts the list's
 // columns back instead. The list here is in another order than its numbers,
 // as after a sort: the message is found by its number.
+#include "FenetresPremierDemarrage.h"
+
 #include "app/FenetresProgramme.h"
 #include "classify/LignesMess.h"
 #include "core/AppState.h"
@@ -13,7 +15,6 @@
 #include "runs/RunsMess.h"
 #include "support/TestEnv.h"
 #include "ui/common/FnctsFenetres.h"
-#include "ui/common/RepondeurModale.h"
 #include "ui/main/MoteurRunsWinMain.h"
 #include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,14 +68,11 @@ private Q_SLOTS:
         m_app = new AppState;
         m_fenetres = new FenetresProgramme;
         WinMain::SetFenetresApp(m_fenetres);
-        // A first start shows the preferences window: its OK closes it.
-        RepondeurModale prefs(QStringLiteral("WinPrefs"), [](FenetreModale *f) {
-            if (auto *ok = f->findChild<QPushButton *>(QStringLiteral("PushButtonOk")))
-                ok->click();
-        });
+        // A first start shows the about and preferences windows.
+        FenetresPremierDemarrage premier;
         m_win = WinMain::Instance();
         QTRY_VERIFY(m_app->initProg);
-        QVERIFY(prefs.Repondu());
+        QCOMPARE(premier.prefs, 1);
         QVERIFY(Fncts::DrapMenu);
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "lienOuvert");
 
