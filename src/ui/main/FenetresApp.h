@@ -34,6 +34,11 @@ public:
     {
     }
     virtual void WinDetails_Show() {}
+    // Hidden, never closed: it keeps its contents and its place.
+    virtual void WinDetails_Hide() {}
+    // `WinDetails.RePosFenetr`: docked again beside the main window after it
+    // moved or changed size (follow), or put back at its first place (reset).
+    virtual void WinDetails_RePosFenetr(bool /*follow*/, bool /*reset*/) {}
     // The panel's frame text "L,T,W,H"; empty when there is no panel (the
     // frame read from the preferences is then saved again).
     virtual QString WinDetails_Cadre() const { return QString(); }
@@ -43,12 +48,22 @@ public:
     virtual void WinLog_Show() {}
     virtual void WinLog_Close() {}
     virtual QObject *WinLog() const { return nullptr; }
+    // The main window's text size changed from `ancienne` to `nouvelle`
+    // points while the history window is shown: its text takes the new size
+    // and its scroll position the same ratio (`WinLog.EditFieldLog`).
+    virtual void WinLog_TailleTexte(qint16 /*nouvelle*/, qint16 /*ancienne*/) {}
 
     // The message-count window of the kind `globale`: App.AffCpteMess and
     // App.RefreshCpteMess, and the enabled state of its Retrieve button.
     virtual void AffCpteMess(bool /*globale*/, bool /*show*/, bool /*refresh*/) {}
     virtual void RefreshCpteMess(qint16 /*ligneOuBounc*/, qint16 /*ligne*/, bool /*liste*/) {}
     virtual void PushButtRel_SetEnabled(bool /*globale*/, bool /*actif*/) {}
+
+    // `WinMain.RepEnvEmail`: a reply to the message of the selected row, in
+    // the program's compose window (`enApp`) or through the system's mail
+    // program by a mailto link; `aTous` (Alt held) answers every recipient.
+    // The case of no single selected row is handled there.
+    virtual void RepEnvEmail(bool /*enApp*/, bool /*aTous*/) {}
 
     // The update check: one request for the version file. The answer comes
     // later; while AlertVerAjour is false only a newer version is reported.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -49,10 +50,13 @@ VueListeMessages::VueListeMessages(QWidget *parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
     setItemDelegateForColumn(ColPoint, new DelegatePoint(this));
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &VueListeMessages::clicEntete);
 
     // A column the user drags keeps the width he gave it.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int largeur) {
@@ -87,8 +91,45 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
         else
             scrollTo(m_modele->index(qMax(0, row), ColNo), QAbstractItemView::PositionAtTop);
     });
+    connect(&lignes, &LignesMess::SortSettingsChanged, this, &VueListeMessages::montrerTri);
     appliquerLargeurs();
+    montrerTri();
     tout();
+}
+
+void VueListeMessages::clicEntete(int colonne)
+{
+    // The list's own heading behaviour. While the interface is not free
+    // the rows keep their number order whatever the heading says.
+    if (!m_modele)
+        return;
+    LignesMess &l = m_modele->Lignes();
+    if (l.SortedColumn() == colonne)
+        l.SetColumnSortDirection(colonne, -l.ColumnSortDirection(colonne));
+    l.SetHeadingIndex(colonne);
+    l.SetSortedColumn(colonne);
+    l.Sort();
+    montrerTri();
+}
+
+void VueListeMessages::montrerTri()
+{
+    if (!m_modele)
+        return;
+    const LignesMess &l = m_modele->Lignes();
+    const int col = l.SortedColumn();
+    const QSignalBlocker b(horizontalHeader());
+    horizontalHeader()->setSortIndicator(col, l.ColumnSortDirection(col) < 0 ? Qt::DescendingOrder
+                                                                            : Qt::AscendingOrder);
+}
+
+void VueListeMessages::AllerA(int row)
+{
+    if (!m_modele || row < 0 || row >= m_modele->rowCount())
+        return;
+    const QModelIndex i = m_modele->index(row, ColNo);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
 }
 
 void VueListeMessages::versStore(const QItemSelection &choisies, const QItemSelection &otees)
@@ -201,7 +242,8 @@ void VueListeMessages::mousePressEvent(QMouseEvent *e)
 void VueListeMessages::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QTableView::mouseDoubleClickEvent(e);
-    if (DoubleClick && indexAt(e->position().toPoint()).isValid())
+    // Also below the rows: with no single selected row the handler refuses.
+    if (DoubleClick && e->button() == Qt::LeftButton)
         DoubleClick();
 }
 

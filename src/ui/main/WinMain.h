@@ -34,6 +34,8 @@
 #include "textcodec/Dates.h"
 #include "ui/common/Controles.h"
 #include "ui/common/MembresFenetre.h"
+#include "ui/main/BevelButtonMenu.h"
+#include "ui/main/RouteurMess.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -55,7 +57,7 @@ namespace platform {
 class CoopThread;
 }
 
-class WinMain : public QMainWindow, public Prefs::PrefsFenetres
+class WinMain : public QMainWindow, public Prefs::PrefsFenetres, public VueMess
 {
     Q_OBJECT
 public:
@@ -145,7 +147,7 @@ public:
     TextField *EditFieldLapp() const { return m_EditFieldLapp; }
     StaticText *StTextCtrlFiltInv() const { return m_StTextCtrlFiltInv; }
     // bottom bar
-    BevelButton *BevButtRelever() const { return m_BevButtRelever; }
+    BevelButtonMenu *BevButtRelever() const { return m_BevButtRelever; }
     BevelButton *BevButtPurger() const { return m_BevButtPurger; }
     BevelButton *BevButtDetails() const { return m_BevButtDetails; }
     BevelButton *BevButtAffCpteMess() const { return m_BevButtAffCpteMess; }
@@ -269,6 +271,45 @@ public:
     // Shows or hides every control of the Filters page, the notice the other way.
     void AffMasqFiltCtrl(bool show);
 
+    // --- the message list and its text -------------------------------------------
+    // The list's view: what the classification, the state commands, the
+    // counts and the list reset ask of the window (classify/ListeMessages.h).
+    void AfficherMessage(const AffichageMess &a) override;
+    void ViderTexte() override;
+    void RedessinerPoint() override;
+    bool CpteMessAffiche() const override;
+    void RafraichirCpteMess(int compte, int nb) override;
+    void AfficherNbSpam(const QString &texte) override;
+    void AideNbSpam(const QString &texte) override;
+    void ActiverPurger(bool on) override;
+    void EnableMenuBoutons() override;
+
+    // The list's operations, on the window's list.
+    void RevertMessages(qint16 lignesAfaire, const QString &ftm);
+    void VerifierMessages();
+    void ClicMessage(qint16 row, bool alt, bool ctrl);
+    bool SiLignesSel(qint16 row, bool onlyOne) const;
+    void RefreshPtitRond();
+
+    // Opens the link around the p-th character of `texte`, or beeps.
+    void SuivreLien(const QString &texte, qint64 p);
+    // Plays a named sound: the user's own file of that name when there is
+    // one, else the built-in sound. With `wait` the task ends with the sound.
+    QCoro::Task<> JouerSon(const QString &nom, bool wait);
+    // A reply to the selected message (the reply window's seam).
+    void RepEnvEmail(bool enApp);
+
+    // The details panel's four values; each change sends them all.
+    void DetailsFin(const QString &texte);
+    void DetailsNbSpam(const QString &texte);
+    void DetailsAideNbSpam(const QString &texte);
+    void DetailsTest(const QString &texte);
+
+    // Keys that no control took; True for every key but Tab (consumed).
+    bool Event_KeyDown(QKeyEvent *key);
+    // The window moved: the docked windows follow once start-up has ended.
+    void Event_Moved();
+
     // --- handlers: Messages page ---------------------------------------------
     bool StaticTextSep_MouseDown(int x, int y);
     void StaticTextSep_MouseDrag(int x, int y);
@@ -279,7 +320,7 @@ public:
     void PopupTailleTextEdField_Change();
     void PopupTailleTextListes_Change();
     void ListBoxMessages_Open();
-    int ListBoxMessages_CompareRows(const LigneMess &row1, const LigneMess &row2, int column);
+    int ListBoxMessages_CompareRows(const TriMess::ClesTri &cles, int row1, int row2, int column);
     void ListBoxMessages_DoubleClick();
     bool ListBoxMessages_KeyDown(QKeyEvent *key);
     bool ListBoxMessages_CellClick(int row, int column, int x, int y);
@@ -345,6 +386,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
     void _CreateControls0();
@@ -360,6 +403,21 @@ private:
     int hauteurMenus() const;
     QTimer *nouveauTimer(const QString &nom, int period);
     void reponseVerMaJ(QNetworkReply *reply);
+    // The list's clicks, keys and buttons through RouteurMess.
+    RouteurMess::Contexte contexte(Qt::KeyboardModifiers modifs) const;
+    bool executer(const RouteurMess::Decision &d);
+    void route(RouteurMess::Entree entree);
+    // The word lists' buttons, click, keys and fields.
+    void motPlus(Dico &dico, TextField *champ, ListBox *liste);
+    void motMoins(Dico &dico, ListBox *liste);
+    void resultatMots(const Dico::Resultat &r, TextField *champ, ListBox *liste);
+    bool toucheMots(Dico &dico, TextField *champ, QKeyEvent *key);
+    void redocker();
+    void envoyerDetails();
+    void signalerPoint(const QString &texte);
+
+    QString m_detFin, m_detNbSpam, m_detAideNbSpam, m_detTest = QStringLiteral("=");
+    QStringList m_pointSignale; // the dot's problems already reported
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;
@@ -410,7 +468,7 @@ private:
     BevelButton *m_BevButtTouchEsp = nullptr;
     BevelButton *m_BevButtRepInApp = nullptr;
     StaticText *m_StTextCtrlFiltInv = nullptr;
-    BevelButton *m_BevButtRelever = nullptr;
+    BevelButtonMenu *m_BevButtRelever = nullptr;
     BevelButton *m_BevButtPurger = nullptr;
     QNetworkAccessManager *m_SocketVerMaJ = nullptr;
     QTimer *m_TimerRelAuto = nullptr;

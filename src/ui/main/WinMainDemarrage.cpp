@@ -4,6 +4,7 @@
 #include "ui/main/WinMain.h"
 
 #include "classify/DicosFichiers.h"
+#include "classify/TriMess.h"
 #include "core/AppState.h"
 #include "core/Fncts.h"
 #include "core/Ouverture.h"
@@ -30,6 +31,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -228,11 +230,12 @@ void WinMain::FinWMopen()
     AffMasqHelpTag(QString(), QString());
     m_EditFieldLapp->setText(app->MailAppPath);
 
-    FenApp().WinDetails_Preparer(Localisation::Txt_Attente_Releve(),
-                                 QString::number(m_liste.NbSpam) + Localisation::Txt_spam(),
-                                 QStringLiteral("? : ") + QString::number(m_liste.NbInconnu) + QStringLiteral("\n• : ")
-                                     + QString::number(m_liste.NbConnu),
-                                 QStringLiteral("="));
+    m_detFin = Localisation::Txt_Attente_Releve();
+    m_detNbSpam = QString::number(m_liste.NbSpam) + Localisation::Txt_spam();
+    m_detAideNbSpam = QStringLiteral("? : ") + QString::number(m_liste.NbInconnu) + QStringLiteral("\n• : ")
+        + QString::number(m_liste.NbConnu);
+    m_detTest = QStringLiteral("=");
+    envoyerDetails();
     if (m_BevButtDetails->Value())
         FenApp().WinDetails_Show();
 
@@ -430,8 +433,8 @@ void WinMain::AppliquerPrefs(const Prefs::PrefsModel &m)
     m_liste.VerifDest = m.VerifierDestinataires;
 
     m_ListBoxMessages->SetColumnWidths(m.LargColonnesListeMess);
-    LBmessSortCol = m.LBmessSortCol;
-    LBmessSortDir = m.LBmessSortDir;
+    // A stored order that names no column or no direction gives the default.
+    std::tie(LBmessSortCol, LBmessSortDir) = TriMess::TriParDefaut(m.LBmessSortCol, m.LBmessSortDir);
     if (m.TailleTexteListe >= 0 && m.TailleTexteListe < m_PopupTailleTextListes->count())
         m_PopupTailleTextListes->setCurrentIndex(m.TailleTexteListe);
     if (m.TailleTexteEdField >= 0 && m.TailleTexteEdField < m_PopupTailleTextEdField->count())

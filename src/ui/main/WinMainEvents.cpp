@@ -1,8 +1,9 @@
 // The main window's event handlers: the window's own events, the splitter and
-// text sizes, the close rule with the two-step quit, the quit timer and the
-// request dispatcher. The handlers whose work lives with the list behaviour,
-// the classification, the runs, the reply, the panels and the update check
-// are bound at construction and start out empty.
+// text sizes, the close rule with the two-step quit, the quit timer, the
+// request dispatcher and the runs' controls. The list, its text and the state
+// buttons are in WinMainMessages.cpp, the bottom bar, the sounds and the dot
+// in WinMainBarre.cpp. The update check's handlers are bound at construction
+// and start out empty.
 #include "ui/main/WinMain.h"
 
 #include "core/AppState.h"
@@ -12,6 +13,7 @@
 #include "platform/UiServices.h"
 #include "prefs/PrefsModel.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/ModelesListes.h"
 #include "ui/main/MoteurRuns.h"
@@ -194,7 +196,7 @@ void WinMain::Event_Activate()
     if (app->initProg)
         app->WMvisible = true;
     app->CheckWinMenu();
-    m_CanvPtitRond->update();
+    RefreshPtitRond();
 }
 
 void WinMain::Event_Minimize()
@@ -222,6 +224,30 @@ void WinMain::Event_Resized()
         SeparFenetres(basMax);
         m_TabPanelMessFiltr->update();
     }
+    redocker();
+}
+
+void WinMain::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    Event_Moved();
+}
+
+void WinMain::Event_Moved()
+{
+    redocker();
+}
+
+void WinMain::redocker()
+{
+    // The details panel, then the session window, follow the main window
+    // once start-up has ended; before that the preferences place them.
+    const AppState *app = AppSt();
+    if (!app || !app->initProg)
+        return;
+    FenApp().WinDetails_RePosFenetr(true, false);
+    if (WinSocket::Exists())
+        WinSocket::Instance()->RePosFenetr(true, false);
 }
 
 // --- operations --------------------------------------------------------------------
@@ -299,6 +325,10 @@ void WinMain::PopupTailleTextEdField_Change()
     defiler(m_TxtAreaSource, ReglesWinMain::PositionApresTaille(position, avant, nouvelle));
     Fenetres::SetTextSize(m_EditFieldBloquer, nouvelle);
     Fenetres::SetTextSize(m_EditFieldPasser, nouvelle);
+    // The history window's text follows while it is shown, from the same
+    // former size.
+    if (m_BevButtAffLog->Value())
+        FenApp().WinLog_TailleTexte(qint16(nouvelle), qint16(avant));
 }
 
 void WinMain::PopupTailleTextListes_Change()
@@ -333,26 +363,6 @@ bool WinMain::TxtAreaSource_MouseDown(int x, int y)
     return false;
 }
 
-void WinMain::CanvPtitRond_Paint(QPainter &g)
-{
-    if (m_TabPanelMessFiltr->Value() != 0)
-        return;
-    const QIcon *image = nullptr;
-    switch (m_liste.PtitRond) {
-    case EtatSpam: image = Ressources::PtitPointRouge(); break;
-    case EtatInco: image = Ressources::PtitPointGris(); break;
-    case EtatConnu: image = Ressources::PtitPointVert(); break;
-    default: break;
-    }
-    if (image)
-        image->paint(&g, QRect(0, 0, 10, 10));
-}
-
-void WinMain::TimerPtitRond_Action()
-{
-    m_CanvPtitRond->update();
-}
-
 void WinMain::TimerThr_Action()
 {
     if (ThrNo == 18 && m_finOuverture) {
@@ -365,65 +375,8 @@ void WinMain::TimerThr_Action()
     Moteur().Requete(ThrNo, ThrText, ThrTextB);
 }
 
-// --- handlers bound at construction, filled by the work they start --------------------
+// --- the runs' handlers ---------------------------------------------------------------
 
-void WinMain::BevButtRepOutApp_Action() {}
-int WinMain::ListBoxMessages_CompareRows(const LigneMess &, const LigneMess &, int)
-{
-    return 0;
-}
-void WinMain::ListBoxMessages_DoubleClick() {}
-bool WinMain::ListBoxMessages_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-bool WinMain::ListBoxMessages_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::TxtAreaSource_ConstructContextualMenu(QMenu *, int, int)
-{
-    return true;
-}
-bool WinMain::TxtAreaSource_ContextualMenuAction(QAction *)
-{
-    return false;
-}
-void WinMain::BevButtTouchFd_Action() {}
-void WinMain::BevButtTouchFg_Action() {}
-void WinMain::BevButtTouchV_Action() {}
-void WinMain::BevButtTouchB_Action() {}
-void WinMain::BevButtTouchEsp_Action() {}
-void WinMain::BevButtTouchEsp_MouseExit() {}
-void WinMain::BevButtRepInApp_Action() {}
-
-bool WinMain::ListBoxMotsPasser_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsPasser_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsBloquer_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsBloquer_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-void WinMain::EditFieldBloquer_GotFocus() {}
-void WinMain::EditFieldPasser_GotFocus() {}
-void WinMain::BevButtBloquerMoins_Action() {}
-void WinMain::BevButtBloquerPlus_Action() {}
-void WinMain::BevButtPasserPlus_Action() {}
-void WinMain::BevButtPasserMoins_Action() {}
-void WinMain::CheckBoxVerifDest_Action() {}
-void WinMain::BevButtBloquerInc_Action() {}
-void WinMain::BevButtTtPasser_Action() {}
-void WinMain::BevButtTtBloquer_Action() {}
-void WinMain::BevButtVerifListe_Action() {}
 void WinMain::CheckBoxAutoRel_Action()
 {
     Moteur().CheckBoxAutoRel_Action();
@@ -436,20 +389,20 @@ void WinMain::BevButtSelLapp_Action()
 {
     Moteur().BevButtSelLapp_Action();
 }
-void WinMain::EditFieldLapp_TextChange() {}
+void WinMain::EditFieldLapp_TextChange()
+{
+    // One body with the delay field's: the timer applied again, once started.
+    Moteur().EdFieldAutoRelDelai_TextChange();
+}
 
 void WinMain::BevButtRelever_Action()
 {
-    BevBtnRelAct(0, false);
+    BevBtnRelAct(qint16(ReglesWinMain::LigneReleveBouton(m_BevButtRelever->MenuValue())), false);
 }
 void WinMain::BevButtPurger_Action()
 {
     BevBtnPurgAct(false);
 }
-void WinMain::BevButtDetails_Action() {}
-void WinMain::BevButtAffCpteMess_Action() {}
-void WinMain::BevButtConnect_Action() {}
-void WinMain::BevButtAffLog_Action() {}
 
 void WinMain::SocketVerMaJ_Error(int) {}
 void WinMain::SocketVerMaJ_PageReceived(const QString &, int, const QList<QPair<QByteArray, QByteArray>> &,
