@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -50,7 +49,8 @@ VueListeMessages::VueListeMessages(QWidget *parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSortIndicatorShown(true);
+    // No sort arrow: it would take the narrow headings' room ("•", "No", "ID").
+    horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
@@ -91,9 +91,7 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
         else
             scrollTo(m_modele->index(qMax(0, row), ColNo), QAbstractItemView::PositionAtTop);
     });
-    connect(&lignes, &LignesMess::SortSettingsChanged, this, &VueListeMessages::montrerTri);
     appliquerLargeurs();
-    montrerTri();
     tout();
 }
 
@@ -109,18 +107,6 @@ void VueListeMessages::clicEntete(int colonne)
     l.SetHeadingIndex(colonne);
     l.SetSortedColumn(colonne);
     l.Sort();
-    montrerTri();
-}
-
-void VueListeMessages::montrerTri()
-{
-    if (!m_modele)
-        return;
-    const LignesMess &l = m_modele->Lignes();
-    const int col = l.SortedColumn();
-    const QSignalBlocker b(horizontalHeader());
-    horizontalHeader()->setSortIndicator(col, l.ColumnSortDirection(col) < 0 ? Qt::DescendingOrder
-                                                                            : Qt::AscendingOrder);
 }
 
 void VueListeMessages::AllerA(int row)

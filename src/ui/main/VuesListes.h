@@ -5,7 +5,7 @@
 // selection is copied into the store, and a selection the logic changes in the
 // store shows in the view. A click on a heading of the message list sorts the
 // store on that column, or turns its direction round when it already is the
-// sorted one; the heading shows the sorted column and its direction.
+// sorted one.
 
 #include "ui/common/Controles.h"
 #include "ui/common/LargeursColonnes.h"
@@ -59,7 +59,6 @@ private:
     void versStore(const QItemSelection &choisies, const QItemSelection &otees);
     void depuisStore(int premiere, int derniere);
     void clicEntete(int colonne);
-    void montrerTri();
 
     ModeleLignesMess *m_modele = nullptr;
     QList<LargeurColonne> m_largeurs;

@@ -165,6 +165,7 @@ WinMain::WinMain(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     ListBoxMessages_Open();
+    DefLargeColListMessages = m_ListBoxMessages->ColumnWidths();
 
     m_membres->ApresRedimension = [this] { Event_Resized(); };
     lierListe();

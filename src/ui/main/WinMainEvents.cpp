@@ -210,10 +210,13 @@ void WinMain::Event_Resized()
     const QSize taille = m_membres->Taille();
     bool tropPetite = ReglesWinMain::TropPetite(taille.width(), taille.height());
     if (tropPetite && Fncts::KbAsyncShCutKey()) {
-        // Back to the smallest size that shows everything; the resize that
-        // follows brings the controls along.
-        const QSize utile(ReglesWinMain::LargeurUtile, ReglesWinMain::HauteurUtile);
-        resize(size() + (utile - taille));
+        // Exactly the smallest size that shows everything, both sides. Asked
+        // once the resize being handled is over, which would otherwise set
+        // its own size again; the resize that follows brings the controls.
+        QTimer::singleShot(0, this, [this] {
+            const QSize utile(ReglesWinMain::LargeurUtile, ReglesWinMain::HauteurUtile);
+            resize(size() + (utile - m_membres->Taille()));
+        });
         return;
     }
     const bool noticeVisible = !m_StTextCtrlFiltInv->isHidden();

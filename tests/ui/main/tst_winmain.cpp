@@ -72,8 +72,7 @@ private Q_SLOTS:
         VueListeMessages *liste = win.ListBoxMessages();
         QCOMPARE(liste->ColumnCount(), 13);
         QCOMPARE(liste->ColumnWidths(), QStringLiteral("20,30,30,*,2*,2*,120,70,40,0,0,0,0"));
-        QVERIFY(liste->horizontalHeader()->isSortIndicatorShown());
-        QCOMPARE(liste->horizontalHeader()->sortIndicatorSection(), int(ColNo));
+        QVERIFY(!liste->horizontalHeader()->isSortIndicatorShown());
         QHeaderView *h = liste->horizontalHeader();
         const QList<int> fixes{20, 30, 30, -1, -1, -1, 120, 70, 40};
         for (int c = 0; c < 9; ++c) {
