@@ -416,6 +416,8 @@ void WinMain::TimerRelAuto_Action()
 {
     Moteur().TimerRelAuto_Action();
 }
+// The runs give the two workers their own bodies (RunsMess::UtiliserMembres);
+// these serve a window without runs, whose workers have nothing to do.
 QCoro::Task<> WinMain::ThreadRelMess_Run()
 {
     co_return;
