@@ -16,7 +16,13 @@ BevelButtonMenu::BevelButtonMenu(const QString &caption, QWidget *parent) : Beve
 
 void BevelButtonMenu::SetMenu(const QStringList &rows, int menuValue)
 {
-    m_menu->clear();
+    // The menu is often rebuilt from the handler of one of its own rows (a
+    // retrieval starts): its rows go once that handler has returned.
+    const QList<QAction *> anciennes = m_menu->actions();
+    for (QAction *a : anciennes) {
+        m_menu->removeAction(a);
+        a->deleteLater();
+    }
     m_rows = rows;
     m_menuValue = menuValue;
     for (int i = 0; i < rows.size(); ++i) {

@@ -710,6 +710,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_win->TimerPtitRond()->isActive());
     }
 
+    void pointSansImage()
+    {
+        // Pictures missing from the resource folder are reported when the
+        // window is built, never from inside a painting; the dot then draws
+        // nothing.
+        platform::UiRecorder ui;
+        QStringList signales;
+        QTemporaryDir vide;
+        Ressources::SetProblemReporter([&signales](const QString &m) { signales << m; });
+        Ressources::ResetCache();
+        Ressources::SetFolder(vide.path());
+        {
+            WinMain w;
+            const qsizetype construction = signales.size();
+            QCOMPARE(construction, 3);
+            w.Liste().PtitRond = EtatSpam;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QColor c = w.CanvPtitRond()->grab().toImage().pixelColor(5, 5);
+            QVERIFY2(!(c.red() > 150 && c.green() < 100), qPrintable(c.name()));
+            w.RefreshPtitRond();
+            QTest::qWait(20);
+            QCOMPARE(signales.size(), construction);
+        }
+        Ressources::SetProblemReporter({});
+        Ressources::ResetCache();
+        Ressources::SetFolder(testsupport::ResourceDir());
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
     void basculesEtReponses()
     {
         FenetresNotees f;
