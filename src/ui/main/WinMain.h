@@ -17,6 +17,11 @@
 // Bounds are given for a content of 800 x 660; the locks of each control move
 // it when the window changes size (ui/common/MembresFenetre.h).
 //
+// The window is the message list's view (VueMess): the list shows a message in
+// the text area as plain text with its found words coloured, repaints the
+// dot, enables Purge and sends the counts through it. What the list's keys,
+// clicks and state buttons do is decided by RouteurMess.
+//
 // The window is also the program's working store: the account table, the
 // session and run flags, the request mailbox of the workers, the tables of
 // the date routines and the message list with its counts. Its opening

@@ -9,6 +9,7 @@
 #include "core/Fncts.h"
 #include "core/Ressources.h"
 #include "platform/SoundPlayer.h"
+#include "prefs/PrefsModel.h"
 #include "platform/UiServices.h"
 #include "support/TestEnv.h"
 #include "ui/common/FnctsFenetres.h"
@@ -825,6 +826,28 @@ private Q_SLOTS:
         m_win->Etat.BtnReleverMessOn = false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QVERIFY(!m_win->Event_KeyDown(&tab));
+    }
+
+    void triParDefautLu()
+    {
+        // A stored order that names no column or no direction gives "No"
+        // ascending; a good one is kept.
+        Prefs::PrefsModel m;
+        m.FenetreWinMain = Prefs::Cadre{50, 50, 800, 660};
+        m.Separator = 249;
+        m.LBmessSortCol = 13;
+        m.LBmessSortDir = -1;
+        m_win->AppliquerPrefs(m);
+        QCOMPARE(m_win->LBmessSortCol, qint16(1));
+        QCOMPARE(m_win->LBmessSortDir, qint16(1));
+        m.LBmessSortCol = 6;
+        m.LBmessSortDir = 0;
+        m_win->AppliquerPrefs(m);
+        QCOMPARE(m_win->LBmessSortCol, qint16(1));
+        m.LBmessSortDir = -1;
+        m_win->AppliquerPrefs(m);
+        QCOMPARE(m_win->LBmessSortCol, qint16(6));
+        QCOMPARE(m_win->LBmessSortDir, qint16(-1));
     }
 
     void triParLesEntetes()
