@@ -26,7 +26,7 @@ public:
     // its own).
     static void SetServicesComptes(ServicesComptes *services);
     // FenetresProgrammeReply.cpp
-    void RepEnvEmail(bool dansProgramme) override;
+    void RepEnvEmail(bool enApp, bool aTous) override;
     // --- the about window, the details panel, the count windows, the history
     // window and the update check (FenetresProgrammePanels.cpp) ---------------
     void WinInfos_ShowModal() override;

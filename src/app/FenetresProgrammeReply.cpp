@@ -4,7 +4,7 @@
 #include "ui/main/WinMain.h"
 #include "ui/reply/RepEnvEmail.h"
 
-void FenetresProgramme::RepEnvEmail(bool dansProgramme)
+void FenetresProgramme::RepEnvEmail(bool enApp, bool aTous)
 {
-    ::RepEnvEmail(*WinMain::Instance(), dansProgramme);
+    ::RepEnvEmail(*WinMain::Instance(), enApp, aTous);
 }

@@ -1,5 +1,7 @@
 #include "classify/LignesMess.h"
 
+#include "classify/TriMess.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -170,6 +172,11 @@ void LignesMess::SetCompareRows(CompareRows hook)
     m_compare = std::move(hook);
 }
 
+void LignesMess::SetDateMess(std::function<QDateTime(qsizetype)> date)
+{
+    m_date = std::move(date);
+}
+
 void LignesMess::SetHeadingIndex(int col)
 {
     if (m_heading == col)
@@ -210,35 +217,14 @@ void LignesMess::Sort()
     const int dir = m_dir[col];
     const int n = int(m_rows.size());
 
-    // Numbers are read once per row, not once per comparison.
-    std::vector<qint64> numero(static_cast<std::size_t>(n)), valeur(static_cast<std::size_t>(n));
-    std::vector<char> estNombre(std::size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const LigneMess &l = m_rows.at(i);
-        numero[i] = l.Cell[ColNo].toLongLong();
-        if (!m_compare) {
-            bool ok = false;
-            valeur[i] = l.Cell[col].toLongLong(&ok);
-            estNombre[i] = ok;
-        }
-    }
-    auto compare = [&](int ia, int ib) {
-        int c;
-        if (m_compare) {
-            c = m_compare(m_rows.at(ia), m_rows.at(ib), col);
-        } else if (estNombre[ia] && estNombre[ib]) {
-            // Numbers as numbers ("No", "ID"), other cells as texts.
-            c = valeur[ia] < valeur[ib] ? -1 : (valeur[ia] > valeur[ib] ? 1 : 0);
-        } else {
-            c = m_rows.at(ia).Cell[col].compare(m_rows.at(ib).Cell[col], Qt::CaseInsensitive);
-        }
-        if (c == 0)
-            c = numero[ia] < numero[ib] ? -1 : (numero[ia] > numero[ib] ? 1 : 0);
+    const TriMess::ClesTri cles(m_rows, col, m_date);
+    auto avant = [&](int ia, int ib) {
+        const int c = m_compare ? m_compare(cles, ia, ib, col) : TriMess::CompareRows(cles, ia, ib, 1, true);
         return dir < 0 ? c > 0 : c < 0;
     };
     QList<int> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 0);
-    std::stable_sort(ordre.begin(), ordre.end(), compare);
+    std::stable_sort(ordre.begin(), ordre.end(), avant);
 
     emit AboutToSort();
     QList<int> ancienVersNouveau(n);

@@ -17,6 +17,7 @@
 // selection into the store (SetSelected / SetSelection) and follows
 // SelectionChanged to update its view when the logic changes it.
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -56,6 +57,10 @@ qint16 CodeEtat(const QString &cle);
 
 // Row picture codes: the dot of a state, or none.
 enum : qint16 { ImageAucune = -1 };
+
+namespace TriMess {
+class ClesTri;
+}
 
 // One list row: 13 cell texts, the row picture (drawn in column 0) and the
 // selected flag.
@@ -113,12 +118,15 @@ public:
     int SelCount() const;
 
     // --- sorting ----------------------------------------------------------
-    // The row-compare hook: negative, 0 or positive as `a` sorts before, with
-    // or after `b` on `column` in ascending order. Without a hook cells
-    // compare as numbers when both are, else as texts (letter case ignored);
-    // rows that compare equal keep the order of their list numbers.
-    using CompareRows = std::function<int(const LigneMess &a, const LigneMess &b, int column)>;
+    // The row-compare hook (`ListBoxMessages_CompareRows`): given the keys of
+    // the sorted column (read once per sort, classify/TriMess.h) and two row
+    // indices, -1, 0 or 1 as row1 goes before, with or after row2 in
+    // ascending order; the direction of the column is applied by Sort().
+    // Without a hook the keys decide and the list number breaks ties.
+    using CompareRows = std::function<int(const TriMess::ClesTri &cles, int row1, int row2, int column)>;
     void SetCompareRows(CompareRows hook);
+    // The date of the message record at an index (the "Date" column's key).
+    void SetDateMess(std::function<QDateTime(qsizetype index)> date);
 
     int HeadingIndex() const { return m_heading; }
     void SetHeadingIndex(int col);
@@ -128,7 +136,7 @@ public:
     int ColumnSortDirection(int col) const;
     void SetColumnSortDirection(int col, int direction);
 
-    // Sorts the rows again by the sorted column and its direction (stable).
+    // Sorts the rows again by the sorted column and its direction.
     // Emits AboutToSort, then Sorted with the permutation.
     void Sort();
 
@@ -178,6 +186,7 @@ private:
 
     QList<LigneMess> m_rows;
     CompareRows m_compare;
+    std::function<QDateTime(qsizetype)> m_date;
     int m_heading = ColNo;
     int m_sortedColumn = ColNo;
     std::array<int, NbColMess> m_dir{};

@@ -121,6 +121,7 @@ struct ListeMessages::Libelles {
 
 ListeMessages::ListeMessages()
 {
+    m_lignes.SetDateMess([this](qsizetype index) { return m_source ? m_source->DateMess(index) : QDateTime(); });
     m_dateLongue = [](const QDateTime &d) {
         const QLocale loc = QLocale::system();
         return loc.toString(d.date(), QLocale::LongFormat) + QStringLiteral("   ")

@@ -57,6 +57,12 @@ public:
     // The bytes of the record's message object: its source, or with `brute`
     // its raw source (as received).
     virtual QByteArray SourceMess(qsizetype index, bool brute) const = 0;
+    // The record's date; no date when there is no record at that index.
+    virtual QDateTime DateMess(qsizetype index) const
+    {
+        FicheClassif fiche;
+        return Fiche(index, fiche) ? fiche.EmailDate : QDateTime();
+    }
 };
 
 // Read and write access to the account table (`FicheCpte`).

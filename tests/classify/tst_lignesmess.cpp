@@ -1,6 +1,7 @@
 // The row store of the message list: what a Qt model wrapping it is told.
 
 #include "classify/LignesMess.h"
+#include "classify/TriMess.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,8 +85,8 @@ private Q_SLOTS:
         QCOMPARE(l.Cell(2, ColNo), QStringLiteral("10"));
 
         // The window's own rule through the hook.
-        l.SetCompareRows([](const LigneMess &a, const LigneMess &b, int) {
-            return a.Cell[ColNo].size() - b.Cell[ColNo].size();
+        l.SetCompareRows([&l](const TriMess::ClesTri &, int a, int b, int) {
+            return int(l.Cell(a, ColNo).size() - l.Cell(b, ColNo).size());
         });
         l.SetColumnSortDirection(ColObjet, 1);
         l.Sort();

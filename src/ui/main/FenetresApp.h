@@ -57,15 +57,17 @@ public:
     virtual void RefreshCpteMess(qint16 /*ligneOuBounc*/, qint16 /*ligne*/, bool /*liste*/) {}
     virtual void PushButtRel_SetEnabled(bool /*globale*/, bool /*actif*/) {}
 
+    // `WinMain.RepEnvEmail`: a reply to the message of the selected row, in
+    // the program's compose window (`enApp`, shown modally: returns once it
+    // has closed) or through the system's mail program by a mailto link;
+    // `aTous` (Alt held) answers every recipient. The case of no single
+    // selected row is handled there.
+    virtual void RepEnvEmail(bool /*enApp*/, bool /*aTous*/) {}
+
     // The update check: one request for the version file. The answer comes
     // later; while AlertVerAjour is false only a newer version is reported.
     virtual void VerifMaJ() {}
 
-    // The reply command of the two reply buttons: True answers the selected
-    // message in the compose window (shown modally: returns once it has
-    // closed), False through the system's mail program with a mailto link.
-    // Alt held at the call makes it an answer to all.
-    virtual void RepEnvEmail(bool /*dansProgramme*/) {}
     // --- the details panel, from its toggle, the preferences and the runs ----
     // Hidden by the "✓" toggle (it stays docked and keeps its contents).
     virtual void WinDetails_Hide() {}

@@ -1,5 +1,6 @@
 #include "ui/main/MoteurRunsWinMain.h"
 
+#include "classify/TriMess.h"
 #include "core/AppState.h"
 #include "core/Ressources.h"
 #include "platform/CoopThread.h"
@@ -8,6 +9,7 @@
 #include "runs/RunsMess.h"
 #include "runs/SessionRunsPop3.h"
 #include "ui/common/Controles.h"
+#include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
@@ -90,19 +92,12 @@ public:
         m_w.FinWMopen();
     }
 
-    void AfficherMessage(const AffichageMess &a) override
-    {
-        m_w.TxtAreaSource()->setPlainText(a.texte);
-        QTextCursor c = m_w.TxtAreaSource()->textCursor();
-        c.setPosition(int(std::clamp<qsizetype>(a.curseur, 0, a.texte.size())));
-        m_w.TxtAreaSource()->setTextCursor(c);
-    }
+    void AfficherMessage(const AffichageMess &a) override { m_w.AfficherMessage(a); }
 
     void BoutonRelever(const QString &caption, const QStringList &menu, int choix) override
     {
         m_w.BevButtRelever()->setText(caption);
-        m_menuRelever = menu;
-        m_choixRelever = choix;
+        m_w.BevButtRelever()->SetMenu(menu, choix);
     }
     void BoutonPurger(const QString &caption) override { m_w.BevButtPurger()->setText(caption); }
     void RoueVisible(bool on) override { m_w.ProgWheelCpte()->setVisible(on); }
@@ -133,32 +128,7 @@ public:
         m_w.activateWindow();
     }
 
-    QCoro::Task<> JouerSon(const QString &nom) override
-    {
-        platform::Sound *son = nullptr;
-        if (nom == QLatin1String("Bop"))
-            son = Ressources::Bop();
-        else if (nom == QLatin1String("RadioBeep_t"))
-            son = Ressources::RadioBeep_t();
-        else if (nom == QLatin1String("Msg"))
-            son = Ressources::Msg();
-        else if (nom == QLatin1String("TuutTuut"))
-            son = Ressources::TuutTuut();
-        else if (nom == QLatin1String("Whit"))
-            son = Ressources::Whit();
-        else if (nom == QLatin1String("Zoum"))
-            son = Ressources::Zoum();
-        else if (nom == QLatin1String("Mail_Sent_t"))
-            son = Ressources::Mail_Sent_t();
-        if (!son)
-            co_return;
-        son->Play();
-        // Played to its end, within a bound: a header that lies must not
-        // hold a run.
-        const qint64 duree = std::clamp<qint64>(son->durationMs(), 0, 10000);
-        if (duree > 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(duree));
-    }
+    QCoro::Task<> JouerSon(const QString &nom) override { return m_w.JouerSon(nom, true); }
 
     void FocusListe() override { m_w.ListBoxMessages()->setFocus(); }
     bool ToucheAlt() const override
@@ -169,13 +139,12 @@ public:
     {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     }
-    int LBmessSortCol() const override { return m_w.LBmessSortCol; }
-    int LBmessSortDir() const override { return m_w.LBmessSortDir; }
+    // A stored order that names no column or no direction gives "No" ascending.
+    int LBmessSortCol() const override { return TriMess::TriParDefaut(m_w.LBmessSortCol, m_w.LBmessSortDir).first; }
+    int LBmessSortDir() const override { return TriMess::TriParDefaut(m_w.LBmessSortCol, m_w.LBmessSortDir).second; }
 
 private:
     WinMain &m_w;
-    QStringList m_menuRelever;
-    int m_choixRelever = 0;
 };
 
 MoteurRunsWinMain::MoteurRunsWinMain(WinMain &fenetre, AppState &app)

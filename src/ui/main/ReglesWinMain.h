@@ -3,6 +3,9 @@
 // Rules of the main window's frame, without any widget.
 
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace ReglesWinMain {
 
@@ -28,5 +31,28 @@ QStringList LignesTailles(int de, int a);
 
 // The widths the message list's 13 columns are built with.
 inline constexpr const char *LargeursListeMessages = "20,30,30,*,2*,2*,120,70,40,0,0,0,0";
+
+// The row of the Retrieve menu that a press on the button's face runs: the row
+// last chosen in its menu, where the row the menu is rebuilt with (2, the
+// separator, which names no account) stands for the included accounts (0).
+int LigneReleveBouton(int choix);
+
+// A Retrieve menu row's text shown as a menu item: "&" stays an "&".
+QString TexteItemMenu(const QString &texte);
+
+// Positions in a text put into a text area: a CR LF pair becomes one
+// paragraph break there, so a position past such a pair moves one back.
+class PositionsTexte
+{
+public:
+    explicit PositionsTexte(QStringView texte);
+    // The text area's position of the text's position `pos` (kept within
+    // the text).
+    qsizetype Document(qsizetype pos) const;
+
+private:
+    qsizetype m_longueur = 0;
+    std::vector<qsizetype> m_paires; // index of the LF of each CR LF, ascending
+};
 
 } // namespace ReglesWinMain

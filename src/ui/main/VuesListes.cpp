@@ -49,10 +49,14 @@ VueListeMessages::VueListeMessages(QWidget *parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(false);
+    // No sort arrow: it would take the narrow headings' room ("•", "No", "ID").
     horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
     setItemDelegateForColumn(ColPoint, new DelegatePoint(this));
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &VueListeMessages::clicEntete);
 
     // A column the user drags keeps the width he gave it.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int largeur) {
@@ -89,6 +93,29 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
     });
     appliquerLargeurs();
     tout();
+}
+
+void VueListeMessages::clicEntete(int colonne)
+{
+    // The list's own heading behaviour. While the interface is not free
+    // the rows keep their number order whatever the heading says.
+    if (!m_modele)
+        return;
+    LignesMess &l = m_modele->Lignes();
+    if (l.SortedColumn() == colonne)
+        l.SetColumnSortDirection(colonne, -l.ColumnSortDirection(colonne));
+    l.SetHeadingIndex(colonne);
+    l.SetSortedColumn(colonne);
+    l.Sort();
+}
+
+void VueListeMessages::AllerA(int row)
+{
+    if (!m_modele || row < 0 || row >= m_modele->rowCount())
+        return;
+    const QModelIndex i = m_modele->index(row, ColNo);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
 }
 
 void VueListeMessages::versStore(const QItemSelection &choisies, const QItemSelection &otees)
@@ -201,7 +228,8 @@ void VueListeMessages::mousePressEvent(QMouseEvent *e)
 void VueListeMessages::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QTableView::mouseDoubleClickEvent(e);
-    if (DoubleClick && indexAt(e->position().toPoint()).isValid())
+    // Also below the rows: with no single selected row the handler refuses.
+    if (DoubleClick && e->button() == Qt::LeftButton)
         DoubleClick();
 }
 

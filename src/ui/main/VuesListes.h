@@ -3,7 +3,9 @@
 // The main window's list controls over their stores: the message list
 // (a QTableView over LignesMess) and the word lists (over Dico). The user's
 // selection is copied into the store, and a selection the logic changes in the
-// store shows in the view.
+// store shows in the view. A click on a heading of the message list sorts the
+// store on that column, or turns its direction round when it already is the
+// sorted one.
 
 #include "ui/common/Controles.h"
 #include "ui/common/LargeursColonnes.h"
@@ -36,6 +38,8 @@ public:
     // whatever width it is given.
     void SetColonneInvisible(int colonne);
     void SetMinimumLargeur(int pixels);
+    // Makes `row` the current and only selected row, and shows it.
+    void AllerA(int row);
 
     std::function<bool(QKeyEvent *key)> KeyDown;
     CellClickHandler CellClick;
@@ -54,6 +58,7 @@ private:
     void appliquerLargeurs();
     void versStore(const QItemSelection &choisies, const QItemSelection &otees);
     void depuisStore(int premiere, int derniere);
+    void clicEntete(int colonne);
 
     ModeleLignesMess *m_modele = nullptr;
     QList<LargeurColonne> m_largeurs;

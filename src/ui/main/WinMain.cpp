@@ -2,8 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/Fncts.h"
+#include "core/Ressources.h"
 #include "platform/CoopThread.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/MenuBar1.h"
 #include "ui/main/ModelesListes.h"
@@ -162,9 +164,18 @@ WinMain::WinMain(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     ListBoxMessages_Open();
+    DefLargeColListMessages = m_ListBoxMessages->ColumnWidths();
 
     m_membres->ApresRedimension = [this] { Event_Resized(); };
     lierListe();
+    // The window is the list's view: the text, the dot, the Purge button,
+    // the counts and the count window follow what the list does.
+    m_liste.SetVue(this);
+    // The dot's pictures are read now, so that a missing one is reported
+    // here rather than from inside a painting.
+    Ressources::PtitPointRouge();
+    Ressources::PtitPointGris();
+    Ressources::PtitPointVert();
 }
 
 WinMain::~WinMain()
@@ -186,6 +197,7 @@ WinMain::~WinMain()
     if (AppState *app = AppSt(); app && app->FenetrFront == this)
         app->FenetrFront = nullptr;
     // The controls show the list's stores: they go before the stores do.
+    m_liste.SetVue(nullptr);
     m_membres->ApresRedimension = nullptr;
     delete centralWidget();
     lacherListe();
@@ -276,8 +288,8 @@ void WinMain::_CreateControls0()
     m_ListBoxMessages->Modele()->SetTitres(Localisation::Messages_Liste_TitreCol().split(QLatin1Char('\t')));
     Fenetres::SetTextSize(m_ListBoxMessages, 11);
     m_ListBoxMessages->SetColumnWidths(QString::fromLatin1(ReglesWinMain::LargeursListeMessages));
-    m_liste.Lignes().SetCompareRows([this](const LigneMess &a, const LigneMess &b, int column) {
-        return ListBoxMessages_CompareRows(a, b, column);
+    m_liste.Lignes().SetCompareRows([this](const TriMess::ClesTri &cles, int row1, int row2, int column) {
+        return ListBoxMessages_CompareRows(cles, row1, row2, column);
     });
     m_ListBoxMessages->DoubleClick = [this] { ListBoxMessages_DoubleClick(); };
     m_ListBoxMessages->KeyDown = [this](QKeyEvent *key) { return ListBoxMessages_KeyDown(key); };
@@ -288,7 +300,10 @@ void WinMain::_CreateControls0()
     m_TxtAreaSource = m.Controle(new TextArea, page1, QStringLiteral("TxtAreaSource"), GenreControle::TextArea,
                                  {22, 266, 756, 326}, LTRB, 1);
     m_TxtAreaSource->setReadOnly(true);
-    m_TxtAreaSource->setAcceptRichText(true);
+    // A message is shown as plain text, its found words coloured through a
+    // cursor: nothing of it ever reaches a rich-text renderer.
+    m_TxtAreaSource->setAcceptRichText(false);
+    m_TxtAreaSource->document()->setUndoRedoEnabled(false);
     m_TxtAreaSource->setTabChangesFocus(true);
     m_TxtAreaSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_TxtAreaSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -487,8 +502,10 @@ void WinMain::_CreateControls1()
     m_StTextCtrlFiltInv->hide();
 
     // bottom bar
-    m_BevButtRelever = m.Controle(bouton(Localisation::Btn_Relever(), 0), contenu, QStringLiteral("BevButtRelever"),
-                                  GenreControle::BevelButton, {636, 631, 90, 22}, RB, 1);
+    m_BevButtRelever = m.Controle(new BevelButtonMenu(Localisation::Btn_Relever()), contenu,
+                                  QStringLiteral("BevButtRelever"), GenreControle::BevelButton, {636, 631, 90, 22}, RB,
+                                  1);
+    Fenetres::SetTextSize(m_BevButtRelever, 0);
     Fenetres::SetHelpTag(m_BevButtRelever, Localisation::Btn_Relever_HT());
     connect(m_BevButtRelever, &QPushButton::clicked, this, &WinMain::BevButtRelever_Action);
 

@@ -17,6 +17,11 @@
 // Bounds are given for a content of 800 x 660; the locks of each control move
 // it when the window changes size (ui/common/MembresFenetre.h).
 //
+// The window is the message list's view (VueMess): the list shows a message in
+// the text area as plain text with its found words coloured, repaints the
+// dot, enables Purge and sends the counts through it. What the list's keys,
+// clicks and state buttons do is decided by RouteurMess.
+//
 // The window is also the program's working store: the account table, the
 // session and run flags, the request mailbox of the workers, the tables of
 // the date routines and the message list with its counts. Its opening
@@ -34,6 +39,8 @@
 #include "textcodec/Dates.h"
 #include "ui/common/Controles.h"
 #include "ui/common/MembresFenetre.h"
+#include "ui/main/BevelButtonMenu.h"
+#include "ui/main/RouteurMess.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -55,7 +62,7 @@ namespace platform {
 class CoopThread;
 }
 
-class WinMain : public QMainWindow, public Prefs::PrefsFenetres
+class WinMain : public QMainWindow, public Prefs::PrefsFenetres, public VueMess
 {
     Q_OBJECT
 public:
@@ -148,7 +155,7 @@ public:
     TextField *EditFieldLapp() const { return m_EditFieldLapp; }
     StaticText *StTextCtrlFiltInv() const { return m_StTextCtrlFiltInv; }
     // bottom bar
-    BevelButton *BevButtRelever() const { return m_BevButtRelever; }
+    BevelButtonMenu *BevButtRelever() const { return m_BevButtRelever; }
     BevelButton *BevButtPurger() const { return m_BevButtPurger; }
     BevelButton *BevButtDetails() const { return m_BevButtDetails; }
     BevelButton *BevButtAffCpteMess() const { return m_BevButtAffCpteMess; }
@@ -289,6 +296,38 @@ public:
     // Shows or hides every control of the Filters page, the notice the other way.
     void AffMasqFiltCtrl(bool show);
 
+    // --- the message list and its text -------------------------------------------
+    // The list's view: what the classification, the state commands, the
+    // counts and the list reset ask of the window (classify/ListeMessages.h).
+    void AfficherMessage(const AffichageMess &a) override;
+    void ViderTexte() override;
+    void RedessinerPoint() override;
+    bool CpteMessAffiche() const override;
+    void RafraichirCpteMess(int compte, int nb) override;
+    void AfficherNbSpam(const QString &texte) override;
+    void AideNbSpam(const QString &texte) override;
+    void ActiverPurger(bool on) override;
+    void EnableMenuBoutons() override;
+
+    // The list's operations, on the window's list.
+    void RevertMessages(qint16 lignesAfaire, const QString &ftm);
+    void VerifierMessages();
+    void ClicMessage(qint16 row, bool alt, bool ctrl);
+    bool SiLignesSel(qint16 row, bool onlyOne) const;
+    void RefreshPtitRond();
+
+    // Opens the link around the p-th character of `texte`, or beeps.
+    void SuivreLien(const QString &texte, qint64 p);
+    // Plays a named sound: the user's own file of that name when there is
+    // one, else the built-in sound. With `wait` the task ends with the sound.
+    QCoro::Task<> JouerSon(const QString &nom, bool wait);
+    // A reply to the selected message (the reply window's seam).
+    void RepEnvEmail(bool enApp);
+
+
+    // Keys that no control took; True for every key but Tab (consumed).
+    bool Event_KeyDown(QKeyEvent *key);
+
     // --- handlers: Messages page ---------------------------------------------
     bool StaticTextSep_MouseDown(int x, int y);
     void StaticTextSep_MouseDrag(int x, int y);
@@ -299,7 +338,7 @@ public:
     void PopupTailleTextEdField_Change();
     void PopupTailleTextListes_Change();
     void ListBoxMessages_Open();
-    int ListBoxMessages_CompareRows(const LigneMess &row1, const LigneMess &row2, int column);
+    int ListBoxMessages_CompareRows(const TriMess::ClesTri &cles, int row1, int row2, int column);
     void ListBoxMessages_DoubleClick();
     bool ListBoxMessages_KeyDown(QKeyEvent *key);
     bool ListBoxMessages_CellClick(int row, int column, int x, int y);
@@ -365,6 +404,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
 
 private:
@@ -380,6 +420,19 @@ private:
     void lacherListe();
     int hauteurMenus() const;
     QTimer *nouveauTimer(const QString &nom, int period);
+    // The list's clicks, keys and buttons through RouteurMess.
+    RouteurMess::Contexte contexte(Qt::KeyboardModifiers modifs) const;
+    bool executer(const RouteurMess::Decision &d);
+    void route(RouteurMess::Entree entree);
+    // The word lists' buttons, click, keys and fields.
+    void motPlus(Dico &dico, TextField *champ, ListBox *liste);
+    void motMoins(Dico &dico, ListBox *liste);
+    void resultatMots(const Dico::Resultat &r, TextField *champ, ListBox *liste);
+    bool toucheMots(Dico &dico, TextField *champ, QKeyEvent *key);
+    void redocker();
+    void signalerPoint(const QString &texte);
+
+    QStringList m_pointSignale; // the dot's problems already reported
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;
@@ -430,7 +483,7 @@ private:
     BevelButton *m_BevButtTouchEsp = nullptr;
     BevelButton *m_BevButtRepInApp = nullptr;
     StaticText *m_StTextCtrlFiltInv = nullptr;
-    BevelButton *m_BevButtRelever = nullptr;
+    BevelButtonMenu *m_BevButtRelever = nullptr;
     BevelButton *m_BevButtPurger = nullptr;
     ::VerifMaJ *m_verifMaJ = nullptr;
     QTimer *m_TimerRelAuto = nullptr;

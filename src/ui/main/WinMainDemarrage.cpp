@@ -4,6 +4,7 @@
 #include "ui/main/WinMain.h"
 
 #include "classify/DicosFichiers.h"
+#include "classify/TriMess.h"
 #include "core/AppState.h"
 #include "core/Fncts.h"
 #include "core/Ouverture.h"
@@ -30,6 +31,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -440,8 +442,8 @@ void WinMain::AppliquerPrefs(const Prefs::PrefsModel &m)
     m_liste.VerifDest = m.VerifierDestinataires;
 
     m_ListBoxMessages->SetColumnWidths(m.LargColonnesListeMess);
-    LBmessSortCol = m.LBmessSortCol;
-    LBmessSortDir = m.LBmessSortDir;
+    // A stored order that names no column or no direction gives the default.
+    std::tie(LBmessSortCol, LBmessSortDir) = TriMess::TriParDefaut(m.LBmessSortCol, m.LBmessSortDir);
     if (m.TailleTexteListe >= 0 && m.TailleTexteListe < m_PopupTailleTextListes->count())
         m_PopupTailleTextListes->setCurrentIndex(m.TailleTexteListe);
     if (m.TailleTexteEdField >= 0 && m.TailleTexteEdField < m_PopupTailleTextEdField->count())

@@ -1,8 +1,9 @@
 // The main window's event handlers: the window's own events, the splitter and
-// text sizes, the close rule with the two-step quit, the quit timer and the
-// request dispatcher. The handlers whose work lives with the list behaviour,
-// the classification, the runs, the reply, the panels and the update check
-// are bound at construction and start out empty.
+// text sizes, the close rule with the two-step quit, the quit timer, the
+// request dispatcher and the runs' controls. The list, its text and the state
+// buttons are in WinMainMessages.cpp, the bottom bar, the sounds and the dot
+// in WinMainBarre.cpp. The update check's handlers are bound at construction
+// and start out empty.
 #include "ui/main/WinMain.h"
 
 #include "core/AppState.h"
@@ -12,6 +13,7 @@
 #include "platform/UiServices.h"
 #include "prefs/PrefsModel.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/ModelesListes.h"
 #include "ui/main/MoteurRuns.h"
@@ -184,7 +186,7 @@ void WinMain::Event_Activate()
     if (app->initProg)
         app->WMvisible = true;
     app->CheckWinMenu();
-    m_CanvPtitRond->update();
+    RefreshPtitRond();
 }
 
 void WinMain::Event_Minimize()
@@ -198,10 +200,13 @@ void WinMain::Event_Resized()
     const QSize taille = m_membres->Taille();
     bool tropPetite = ReglesWinMain::TropPetite(taille.width(), taille.height());
     if (tropPetite && Fncts::KbAsyncShCutKey()) {
-        // Back to the smallest size that shows everything; the resize that
-        // follows brings the controls along.
-        const QSize utile(ReglesWinMain::LargeurUtile, ReglesWinMain::HauteurUtile);
-        resize(size() + (utile - taille));
+        // Exactly the smallest size that shows everything, both sides. Asked
+        // once the resize being handled is over, which would otherwise set
+        // its own size again; the resize that follows brings the controls.
+        QTimer::singleShot(0, this, [this] {
+            const QSize utile(ReglesWinMain::LargeurUtile, ReglesWinMain::HauteurUtile);
+            resize(size() + (utile - m_membres->Taille()));
+        });
         return;
     }
     const bool noticeVisible = !m_StTextCtrlFiltInv->isHidden();
@@ -212,7 +217,7 @@ void WinMain::Event_Resized()
         SeparFenetres(basMax);
         m_TabPanelMessFiltr->update();
     }
-    Event_Moved();
+    redocker();
 }
 
 void WinMain::moveEvent(QMoveEvent *e)
@@ -223,6 +228,13 @@ void WinMain::moveEvent(QMoveEvent *e)
 
 void WinMain::Event_Moved()
 {
+    redocker();
+}
+
+void WinMain::redocker()
+{
+    // The details panel, then the session window, follow the main window
+    // once start-up has ended; before that the preferences place them.
     const AppState *app = AppSt();
     if (!app || !app->initProg)
         return;
@@ -306,6 +318,8 @@ void WinMain::PopupTailleTextEdField_Change()
     defiler(m_TxtAreaSource, ReglesWinMain::PositionApresTaille(position, avant, nouvelle));
     Fenetres::SetTextSize(m_EditFieldBloquer, nouvelle);
     Fenetres::SetTextSize(m_EditFieldPasser, nouvelle);
+    // The history window's text follows while it is shown, keeping its place
+    // in the same way.
     if (m_BevButtAffLog->Value())
         FenApp().WinLog_SetTextSize(nouvelle);
 }
@@ -342,26 +356,6 @@ bool WinMain::TxtAreaSource_MouseDown(int x, int y)
     return false;
 }
 
-void WinMain::CanvPtitRond_Paint(QPainter &g)
-{
-    if (m_TabPanelMessFiltr->Value() != 0)
-        return;
-    const QIcon *image = nullptr;
-    switch (m_liste.PtitRond) {
-    case EtatSpam: image = Ressources::PtitPointRouge(); break;
-    case EtatInco: image = Ressources::PtitPointGris(); break;
-    case EtatConnu: image = Ressources::PtitPointVert(); break;
-    default: break;
-    }
-    if (image)
-        image->paint(&g, QRect(0, 0, 10, 10));
-}
-
-void WinMain::TimerPtitRond_Action()
-{
-    m_CanvPtitRond->update();
-}
-
 void WinMain::TimerThr_Action()
 {
     if (ThrNo == 18 && m_finOuverture) {
@@ -374,76 +368,8 @@ void WinMain::TimerThr_Action()
     Moteur().Requete(ThrNo, ThrText, ThrTextB);
 }
 
-// --- handlers bound at construction, filled by the work they start --------------------
+// --- the runs' handlers ---------------------------------------------------------------
 
-void WinMain::BevButtRepOutApp_Action()
-{
-    FenApp().RepEnvEmail(false);
-}
-int WinMain::ListBoxMessages_CompareRows(const LigneMess &, const LigneMess &, int)
-{
-    return 0;
-}
-void WinMain::ListBoxMessages_DoubleClick() {}
-bool WinMain::ListBoxMessages_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-bool WinMain::ListBoxMessages_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::TxtAreaSource_ConstructContextualMenu(QMenu *, int, int)
-{
-    return true;
-}
-bool WinMain::TxtAreaSource_ContextualMenuAction(QAction *)
-{
-    return false;
-}
-void WinMain::BevButtTouchFd_Action() {}
-void WinMain::BevButtTouchFg_Action() {}
-void WinMain::BevButtTouchV_Action() {}
-void WinMain::BevButtTouchB_Action() {}
-void WinMain::BevButtTouchEsp_Action() {}
-void WinMain::BevButtTouchEsp_MouseExit() {}
-void WinMain::BevButtRepInApp_Action()
-{
-    // Ctrl and Alt together put the list's columns back as built.
-    if (Fncts::KbAsyncShCutKey() && Fncts::KbAsyncAltKey()) {
-        m_ListBoxMessages->SetColumnWidths(DefLargeColListMessages);
-        return;
-    }
-    FenApp().RepEnvEmail(true);
-}
-
-bool WinMain::ListBoxMotsPasser_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsPasser_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsBloquer_CellClick(int, int, int, int)
-{
-    return false;
-}
-bool WinMain::ListBoxMotsBloquer_KeyDown(QKeyEvent *)
-{
-    return false;
-}
-void WinMain::EditFieldBloquer_GotFocus() {}
-void WinMain::EditFieldPasser_GotFocus() {}
-void WinMain::BevButtBloquerMoins_Action() {}
-void WinMain::BevButtBloquerPlus_Action() {}
-void WinMain::BevButtPasserPlus_Action() {}
-void WinMain::BevButtPasserMoins_Action() {}
-void WinMain::CheckBoxVerifDest_Action() {}
-void WinMain::BevButtBloquerInc_Action() {}
-void WinMain::BevButtTtPasser_Action() {}
-void WinMain::BevButtTtBloquer_Action() {}
-void WinMain::BevButtVerifListe_Action() {}
 void WinMain::CheckBoxAutoRel_Action()
 {
     Moteur().CheckBoxAutoRel_Action();
@@ -456,42 +382,19 @@ void WinMain::BevButtSelLapp_Action()
 {
     Moteur().BevButtSelLapp_Action();
 }
-void WinMain::EditFieldLapp_TextChange() {}
+void WinMain::EditFieldLapp_TextChange()
+{
+    // One body with the delay field's: the timer applied again, once started.
+    Moteur().EdFieldAutoRelDelai_TextChange();
+}
 
 void WinMain::BevButtRelever_Action()
 {
-    BevBtnRelAct(0, false);
+    BevBtnRelAct(qint16(ReglesWinMain::LigneReleveBouton(m_BevButtRelever->MenuValue())), false);
 }
 void WinMain::BevButtPurger_Action()
 {
     BevBtnPurgAct(false);
-}
-void WinMain::BevButtDetails_Action()
-{
-    // Hidden, not closed: the panel keeps its contents and its place.
-    const bool montrer = !m_BevButtDetails->Value();
-    m_BevButtDetails->SetValue(montrer);
-    if (montrer)
-        FenApp().WinDetails_Show();
-    else
-        FenApp().WinDetails_Hide();
-}
-void WinMain::BevButtAffCpteMess_Action()
-{
-    // The count window pushes the toggle in when it opens and releases it
-    // when it closes.
-    const AppState *app = AppSt();
-    FenApp().AffCpteMess(app && app->WinCptMessGlobal, !m_BevButtAffCpteMess->Value(), false);
-}
-void WinMain::BevButtConnect_Action() {}
-void WinMain::BevButtAffLog_Action()
-{
-    // The history window sets the toggle itself; a close it refuses leaves
-    // it down.
-    if (m_BevButtAffLog->Value())
-        FenApp().WinLog_Close();
-    else
-        FenApp().WinLog_Show();
 }
 
 // The update check's handlers are its own (connected there); these hand an
@@ -509,6 +412,8 @@ void WinMain::TimerRelAuto_Action()
 {
     Moteur().TimerRelAuto_Action();
 }
+// The runs give the two workers their own bodies (RunsMess::UtiliserMembres);
+// these serve a window without runs, whose workers have nothing to do.
 QCoro::Task<> WinMain::ThreadRelMess_Run()
 {
     co_return;

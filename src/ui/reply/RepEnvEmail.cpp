@@ -37,7 +37,7 @@ void remplirAdresses(TextField *champ, const QString &liste)
 
 } // namespace
 
-Reponse::Selection SelectionReponse(WinMain &fenetre)
+Reponse::Selection SelectionReponse(WinMain &fenetre, bool aTous)
 {
     Reponse::Selection s;
     const ListeMessages &liste = fenetre.Liste();
@@ -49,7 +49,7 @@ Reponse::Selection SelectionReponse(WinMain &fenetre)
     s.De = lignes.Cell(ligne, ColDe);
     s.Objet = lignes.Cell(ligne, ColObjet);
     s.Cpte = lignes.Cell(ligne, ColCpte);
-    s.Alt = Fncts::KbAsyncAltKey();
+    s.Alt = aTous;
     if (s.Alt) {
         // The message is found by its list number, whatever the sort order.
         bool ok = false;
@@ -65,9 +65,9 @@ Reponse::Selection SelectionReponse(WinMain &fenetre)
     return s;
 }
 
-void RepEnvEmail(WinMain &fenetre, bool dansProgramme)
+void RepEnvEmail(WinMain &fenetre, bool dansProgramme, bool aTous)
 {
-    RepEnvEmail(dansProgramme, SelectionReponse(fenetre), fenetre.Comptes, tailleMenu(fenetre.PopupTailleTextEdField()),
+    RepEnvEmail(dansProgramme, SelectionReponse(fenetre, aTous), fenetre.Comptes, tailleMenu(fenetre.PopupTailleTextEdField()),
                 &fenetre);
 }
 

@@ -3,7 +3,7 @@
 // The reply command of the main window's two reply buttons: it answers the
 // message selected in the message list, in the program's compose window
 // (`dansProgramme` True) or through the system's mail program with a mailto
-// link (False); Alt held at that moment makes it an answer to all. The link
+// link (False); `aTous` (Alt held at the press) makes it an answer to all. The link
 // is opened with QDesktopServices::openUrl. The compose window is shown
 // modally: the call returns once it has closed.
 
@@ -17,10 +17,10 @@ class WinMessage;
 class QWidget;
 
 // What the main window selects and holds, read now.
-Reponse::Selection SelectionReponse(WinMain &fenetre);
+Reponse::Selection SelectionReponse(WinMain &fenetre, bool aTous);
 
 // The command on the main window.
-void RepEnvEmail(WinMain &fenetre, bool dansProgramme);
+void RepEnvEmail(WinMain &fenetre, bool dansProgramme, bool aTous);
 
 // The command on what it reads: the selection, the account table and the
 // text size of the main window's fields (the body's). `parent`: the window

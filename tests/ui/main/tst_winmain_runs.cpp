@@ -1,9 +1,15 @@
 // The runs driven from the real main window: its Retrieve button fills the
 // list from a real POP3 server, and its Purge button deletes on the server
-// exactly the message marked red, with its history record.
+// exactly the message marked red, with its history record. The window worked
+// with after a retrieval: the Retrieve menu's rows retrieve what they name, a
+// clicked row shows its text with the block word in red and the let-pass word
+// in green, the list keys correct the marks, unticking the recipient check
+// reclassifies at once, and the purge that follows deletes exactly the rows
+// then shown red, leaving the text empty and the dot grey.
 #include "core/AppState.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
+#include "platform/SoundPlayer.h"
 #include "platform/UiServices.h"
 #include "pop3/SessionPop3.h"
 #include "runs/RunsMess.h"
@@ -11,10 +17,13 @@
 #include "support/TestEnv.h"
 #include "ui/common/Controles.h"
 #include "ui/main/MoteurRunsWinMain.h"
+#include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
 #include "ui/pop3/WinSocket.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +44,60 @@ QByteArray Simple(int n)
         .toLatin1();
 }
 
+
+
+QByteArray Message(int n, const QString &objet, const QString &corps)
+{
+    return QStringLiteral("Message-ID: <m%1@ici.test>\r\nDate: Fri, 14 Jun 2024 10:%2:00 +0000\r\nFrom: Expediteur "
+                          "%1 <e%1@ailleurs.test>\r\nTo: moi@ici.test\r\nSubject: %3\r\n\r\n%4\r\n")
+        .arg(n)
+        .arg(n, 2, 10, QLatin1Char('0'))
+        .arg(objet, corps)
+        .toLatin1();
+}
+
+FicheCpte Compte(const QString &nom, const QString &user, const QString &email, bool inclus, const DovecotFixture &d)
+{
+    FicheCpte c;
+    c.UserCpte = nom;
+    c.UserEmail = email;
+    c.UserNameIn = user;
+    c.UserPassIn = QStringLiteral("secret");
+    c.PopServer = d.host();
+    c.PortEmail = d.pop3Port();
+    c.Include = inclus;
+    return c;
+}
+
+QStringList colonne(WinMain *w, int col)
+{
+    QStringList r;
+    const LignesMess &l = w->Liste().Lignes();
+    for (int i = 0; i < l.ListCount(); ++i)
+        r << l.Cell(i, col);
+    return r;
+}
+
+void cliquerLigne(WinMain *w, int row)
+{
+    VueListeMessages *v = w->ListBoxMessages();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, ColObjet)).center());
+}
+
+// The colour of the shown text at the first occurrence of `mot` in the line
+// that begins with `ligne`.
+QColor couleur(QTextEdit *t, const QString &ligne, const QString &mot)
+{
+    const QString texte = t->toPlainText();
+    const int l = texte.indexOf(ligne);
+    const int i = l < 0 ? -1 : texte.indexOf(mot, l, Qt::CaseInsensitive);
+    if (i < 0)
+        return QColor();
+    QTextCursor c(t->document());
+    c.setPosition(i + 1);
+    return c.charFormat().foreground().color();
+}
+
 } // namespace
 
 class TstWinMainRuns : public QObject
@@ -44,6 +107,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Ressources::SetFolder(testsupport::ResourceDir());
+        platform::SoundPlayer::instance().setSilent(true);
         QVERIFY(m_portable.isValid());
         QVERIFY(QDir(m_portable.path()).mkdir(QStringLiteral("SordanePrefs")));
     }
@@ -120,6 +184,125 @@ private Q_SLOTS:
         QVERIFY(m_app.HistMessSupp.contains(QStringLiteral("Message 2")));
         QVERIFY(!m_app.HistMessSupp.contains(QStringLiteral("Message 1")));
         QVERIFY(!m_app.HistMessSupp.contains(QStringLiteral("Message 3")));
+        QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join(QLatin1Char('\n'))));
+    }
+
+    void releverCorrigerPurger()
+    {
+        if (!DovecotFixture::available())
+            QSKIP("Dovecot cannot run here");
+        DovecotFixture dovecot;
+        dovecot.addUser(QStringLiteral("ann"), QStringLiteral("secret"));
+        dovecot.addUser(QStringLiteral("bob"), QStringLiteral("secret"));
+        QVERIFY2(dovecot.start(), qPrintable(dovecot.errorString()));
+        QVERIFY(dovecot.addMessage(QStringLiteral("ann"), Message(1, QStringLiteral("Cheap viagra"), QStringLiteral("Achetez."))));
+        QVERIFY(dovecot.addMessage(QStringLiteral("ann"), Message(2, QStringLiteral("Votre facture"), QStringLiteral("Ci-joint."))));
+        QVERIFY(dovecot.addMessage(QStringLiteral("ann"), Message(3, QStringLiteral("Bonjour"), QStringLiteral("Salut."))));
+        QVERIFY(dovecot.addMessage(QStringLiteral("ann"),
+                                   Message(4, QStringLiteral("viagra et facture"), QStringLiteral("Les deux."))));
+        // Bob's own address is not among the recipients: red while the check is on.
+        QVERIFY(dovecot.addMessage(QStringLiteral("bob"), Message(5, QStringLiteral("Pour Bob"), QStringLiteral("Une facture."))));
+
+        platform::UiRecorder ui;
+        m_app.ValSlidPause = 1;
+        m_app.MotsGras = true;
+        Fncts::ArretUrg = false;
+        Fncts::DrapMenu = false;
+        WinMain::SetLieuxPrefs(m_portable.path(), QString());
+        WinMain *win = WinMain::Instance();
+        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
+        QVERIFY(moteur);
+        QTRY_VERIFY(Fncts::DrapMenu); // start-up has ended
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+
+        win->Comptes = {Compte(QStringLiteral("ANN"), QStringLiteral("ann"), QStringLiteral("moi@ici.test"), true, dovecot),
+                        Compte(QStringLiteral("BOB"), QStringLiteral("bob"), QStringLiteral("bob@ici.test"), false, dovecot)};
+        win->InitBevButtRel(true); // the accounts changed: the menu is rebuilt
+        win->Liste().Bloquer().Remplacer({QStringLiteral("viagra")});
+        win->Liste().Passer().Remplacer({QStringLiteral("facture")});
+        if (!win->CheckBoxVerifDest()->isChecked())
+            win->CheckBoxVerifDest()->click();
+        QVERIFY(win->Liste().VerifDest);
+
+        // The menu of the Retrieve button: "Tous les comptes" retrieves both.
+        BevelButtonMenu *relever = win->BevButtRelever();
+        QCOMPARE(relever->MenuRows(), (QStringList{"Comptes inclus", "Tous les comptes", "-", "✓ ANN", "   BOB"}));
+        QSignalSpy finReleve(&moteur->Runs(), &RunsMess::FinReleve);
+        relever->Menu()->actions().at(1)->trigger();
+        QVERIFY(finReleve.wait(60000));
+        QTRY_VERIFY(Fncts::DrapMenu && !win->Etat.BtnReleverMessOn);
+        QCOMPARE(colonne(win, ColCpte), (QStringList{"ANN", "ANN", "ANN", "ANN", "BOB"}));
+        QCOMPARE(colonne(win, ColEtat), (QStringList{"spam", "connu", "inco", "connu", "spam"}));
+
+        // A click shows the message: the block word red, the let-pass word green.
+        cliquerLigne(win, 3);
+        QTextEdit *texte = win->TxtAreaSource();
+        QVERIFY(texte->toPlainText().contains(QStringLiteral("Objet : viagra et facture")));
+        QCOMPARE(couleur(texte, QStringLiteral("Objet : "), QStringLiteral("viagra")), QColor(0xFF, 0, 0));
+        QCOMPARE(couleur(texte, QStringLiteral("Objet : "), QStringLiteral("facture")), QColor(0, 0xC8, 0));
+        QCOMPARE(int(win->Liste().PtitRond), int(EtatConnu));
+
+        // The keys correct the marks as the state table says.
+        VueListeMessages *liste = win->ListBoxMessages();
+        cliquerLigne(win, 2); // "Bonjour", grey
+        QTest::keyClick(liste, Qt::Key_Right);
+        QCOMPARE(colonne(win, ColEtat).at(2), QStringLiteral("spam"));
+        QTest::keyClick(liste, Qt::Key_Space);
+        QCOMPARE(colonne(win, ColEtat).at(2), QStringLiteral("inco"));
+        QTest::keyClick(liste, Qt::Key_B);
+        QCOMPARE(colonne(win, ColEtat).at(2), QStringLiteral("spam"));
+        QTest::keyClick(liste, Qt::Key_V);
+        QCOMPARE(colonne(win, ColEtat).at(2), QStringLiteral("inco"));
+        QTest::keyClick(liste, Qt::Key_Delete);
+        QCOMPARE(colonne(win, ColEtat).at(2), QStringLiteral("spam"));
+        QTest::keyClick(liste, Qt::Key_Up); // to "Votre facture"
+        QCOMPARE(win->Liste().Lignes().FirstSelected(), 1);
+        QTest::keyClick(liste, Qt::Key_Up); // to "Cheap viagra"
+        QTest::keyClick(liste, Qt::Key_Left); // let pass: grey, the lists block it
+        QCOMPARE(colonne(win, ColEtat), (QStringList{"inco", "connu", "spam", "connu", "spam"}));
+
+        // Unticking the recipient check reclassifies at once: Bob's message,
+        // the selected row, takes its new verdict.
+        cliquerLigne(win, 4);
+        win->CheckBoxVerifDest()->click();
+        QCOMPARE(colonne(win, ColEtatCalc), (QStringList{"spam", "connu", "inco", "connu", "connu"}));
+        QCOMPARE(colonne(win, ColEtat), (QStringList{"inco", "connu", "spam", "connu", "connu"}));
+        QCOMPARE(int(win->Liste().PtitRond), int(EtatConnu));
+
+        // The purge deletes the one row now red, whatever the lists said.
+        QCOMPARE(win->Liste().NbSpam, 1);
+        QVERIFY(win->BevButtPurger()->isEnabled());
+        QSignalSpy finPurge(&moteur->Runs(), &RunsMess::FinPurge);
+        QTest::mouseClick(win->BevButtPurger(), Qt::LeftButton);
+        QVERIFY(finPurge.wait(60000));
+        QTRY_VERIFY(Fncts::DrapMenu && !win->Etat.BtnSupprMessOn);
+        const QList<QByteArray> ann = dovecot.messages(QStringLiteral("ann"));
+        QCOMPARE(ann.size(), 3);
+        QVERIFY(ann.at(0).contains("Subject: Cheap viagra"));
+        QVERIFY(ann.at(1).contains("Subject: Votre facture"));
+        QVERIFY(ann.at(2).contains("Subject: viagra et facture"));
+        QCOMPARE(dovecot.messages(QStringLiteral("bob")).size(), 1);
+        // Afterwards the text is empty and the dot grey.
+        QVERIFY(texte->toPlainText().isEmpty());
+        QCOMPARE(int(win->Liste().PtitRond), int(EtatInco));
+        QCOMPARE(win->Liste().Lignes().ListCount(), 0);
+
+        // A single account's row retrieves that account only.
+        QCOMPARE(relever->MenuRows().value(4), QStringLiteral("   BOB"));
+        relever->Menu()->actions().at(4)->trigger();
+        QVERIFY(finReleve.wait(60000));
+        QTRY_VERIFY(Fncts::DrapMenu && !win->Etat.BtnReleverMessOn);
+        QCOMPARE(colonne(win, ColCpte), QStringList{"BOB"});
+        QCOMPARE(colonne(win, ColObjet), QStringList{"Pour Bob"});
+        QCOMPARE(win->Comptes.at(0).NbMessage, -1);
+        QCOMPARE(win->Comptes.at(1).NbMessage, 1);
+
+        // The button's face: the included accounts.
+        QTest::mouseClick(relever, Qt::LeftButton, {}, QPoint(10, relever->height() / 2));
+        QVERIFY(finReleve.wait(60000));
+        QTRY_VERIFY(Fncts::DrapMenu && !win->Etat.BtnReleverMessOn);
+        QCOMPARE(colonne(win, ColObjet), (QStringList{"Cheap viagra", "Votre facture", "viagra et facture"}));
         QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join(QLatin1Char('\n'))));
     }
 
