@@ -6,6 +6,7 @@
 #include "platform/SmtpClient.h"
 #include "platform/UiServices.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/main/WinMain.h"
 #include "ui/reply/ReglesReponse.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
@@ -25,10 +26,14 @@ QPointer<WinMessage> g_instance;
 constexpr QSize TailleDessin(590, 425);
 constexpr QSize TailleMinimum(450, 360);
 
-// A named sound, played to its end (bounded) before the caller goes on.
-QCoro::Task<> jouerSon(platform::Sound *son)
+// A named sound (the user's own file of that name when there is one),
+// played to its end (bounded) before the caller goes on.
+QCoro::Task<> jouerSon(const QString &nom, platform::Sound *integre)
 {
-    co_await Fncts::PlayT(son, true);
+    if (WinMain::Exists())
+        co_await WinMain::Instance()->JouerSon(nom, true);
+    else
+        co_await Fncts::PlayT(integre, true);
 }
 
 QLabel *etiquette(const QString &texte)
@@ -362,7 +367,7 @@ QCoro::Task<> WinMessage::WM_SocketSMTP_MailSent()
     m_ProgressBarSend->hide();
     if (DrapEnvMail) {
         const QPointer<WinMessage> garde(this);
-        co_await jouerSon(Ressources::Mail_Sent_t());
+        co_await jouerSon(QStringLiteral("Mail_Sent_t"), Ressources::Mail_Sent_t());
         if (!garde)
             co_return;
     }
@@ -423,7 +428,7 @@ QCoro::Task<> WinMessage::Arreter()
     // and nothing of that session comes back.
     m_WM_SocketSMTP->stop();
     const QPointer<WinMessage> garde(this);
-    co_await jouerSon(Ressources::Zoum());
+    co_await jouerSon(QStringLiteral("Zoum"), Ressources::Zoum());
     if (!garde)
         co_return;
     DrapEnvMail = false;
