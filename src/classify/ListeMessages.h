@@ -151,6 +151,7 @@ public:
 
     // Not owned; null until set (no record, no account, the default view).
     void SetSource(const SourceMessages *source) { m_source = source; }
+    const SourceMessages *Source() const { return m_source; }
     void SetComptes(ComptesMess *comptes) { m_comptes = comptes; }
     void SetVue(VueMess *vue);
     // The long date with time of the labelled view (`Date_ft` long form with

@@ -2,9 +2,7 @@
 
 #include "classify/ListeMessages.h"
 #include "platform/UiServices.h"
-#include "runs/RunsMess.h"
 #include "ui/common/FnctsFenetres.h"
-#include "ui/main/MoteurRunsWinMain.h"
 #include "ui/main/WinMain.h"
 #include "ui/reply/WinMessage.h"
 
@@ -54,12 +52,10 @@ Reponse::Selection SelectionReponse(WinMain &fenetre, bool aTous)
         // The message is found by its list number, whatever the sort order.
         bool ok = false;
         const int index = lignes.Cell(ligne, ColNo).toInt(&ok) - 1;
-        if (auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur()); ok && moteur) {
-            const TableMess &fiches = moteur->Runs().FicheMessTable();
-            if (fiches.Existe(index)) {
-                s.EmailDestA = fiches.At(index).EmailDestA;
-                s.EmailDestCC = fiches.At(index).EmailDestCC;
-            }
+        FicheClassif fiche;
+        if (ok && liste.Source() && liste.Source()->Fiche(index, fiche)) {
+            s.EmailDestA = fiche.EmailDestA;
+            s.EmailDestCC = fiche.EmailDestCC;
         }
     }
     return s;
