@@ -290,6 +290,7 @@ void Pop3Client::teardown()
     }
     m_phase = Phase::Idle;
     m_buffer.clear();
+    m_scanned = 0;
     m_pending.clear();
     m_current.reset();
     m_inMultiLine = false;
@@ -358,7 +359,9 @@ void Pop3Client::onReadyRead()
     m_buffer += m_socket->readAll();
     qsizetype pos = 0;
     while (gen == m_generation) {
-        const qsizetype nl = m_buffer.indexOf('\n', pos);
+        // The start of a line still without its end was looked through on
+        // an earlier read: a long line costs its length once, not once per read.
+        const qsizetype nl = m_buffer.indexOf('\n', qMax(pos, m_scanned));
         if (nl < 0)
             break;
         qsizetype end = nl;
@@ -395,6 +398,7 @@ void Pop3Client::onReadyRead()
     if (gen != m_generation)
         return;
     m_buffer.remove(0, pos);
+    m_scanned = m_buffer.size();
     // A line still without its end must stay within the limits too.
     const qsizetype limit = m_inMultiLine ? m_maxAnswer - m_multiLine.size() : m_maxStatusLine;
     if (m_buffer.size() > limit) {

@@ -155,6 +155,7 @@ private:
     QSslSocket *m_socket = nullptr;
     Phase m_phase = Phase::Idle;
     QByteArray m_buffer;          // bytes read and not yet taken
+    qsizetype m_scanned = 0;      // its first bytes, known to hold no line end
     QQueue<Command> m_pending;     // not yet sent
     std::optional<Command> m_current; // sent, answer awaited
     bool m_inMultiLine = false;

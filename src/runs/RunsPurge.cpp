@@ -164,7 +164,7 @@ QCoro::Task<bool> RunsMess::SupprimerMessages(int first, QList<EnregEnAttente> &
             if (m_etat.Connecte && !m_etat.DeconnectEnCours && !Fncts::ArretUrg) {
                 m_etat.ReceptEnCours = true;
                 const qint64 envoi = Ticks();
-                m_session->RetrieveLines(IdMessage, 20);
+                m_session->RetrieveLines(IdMessage, kLignesControle);
                 co_await AttendreReponse(thr, Ms((m_app.ValSlidPause + 4) * 15), envoi);
             }
             const bool confirme = CtrlMail && IdMessage == row + 1 - first
