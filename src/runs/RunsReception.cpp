@@ -16,6 +16,7 @@ using platform::MimeMessage;
 void RunsMess::CreerTabEmail(const MimeMessage &message, bool base64)
 {
     m_fiches.Ajouter(CreerFicheMess(m_ctx, message, base64, NbLignChargees));
+    m_octetsFiches += message.rawSource().size();
 }
 
 void RunsMess::TCPSocketPop3_TopLinesRetrieved(qint64 no, const MimeMessage &message)
