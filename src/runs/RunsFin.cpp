@@ -154,7 +154,7 @@ QCoro::Task<> RunsMess::TimerFinSuppMess_Action()
         // The same accounts as the last retrieval.
         BevBtnRelAct(m_cpteDernierReleve + 3, m_etat.DrapRelAuto);
     }
-    if (m_fen.LappApPurge())
+    if (m_fen.LappApPurge() && !m_app.QuitSystemeDemande)
         LancerMailApp();
     m_liste.RefreshPtitRond();
     Q_EMIT FinPurge();

@@ -267,7 +267,9 @@ void RemplaceurRapide::Construire()
         marqueurs += (c == po || c == pf) ? 1 : 0;
     }
     m_p.clear();
-    m_p.reserve(size_t(3 * marqueurs + 16));
+    // Room for every piece a run can make: a text run, a marker and a
+    // replacement per marker, and the joins, without moving them again.
+    m_p.reserve(size_t(4 * marqueurs + 16));
     const int tete = Nouvelle(Texte); // empty head, never removed
     int dernier = tete;
     qsizetype debutTexte = 0;
