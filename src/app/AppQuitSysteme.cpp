@@ -14,6 +14,8 @@ namespace {
 // The system may end the program itself a little after 10 s: past this,
 // the quit no longer waits for the interface to be free.
 constexpr qint64 kAttenteMaxMs = 8000;
+// How long a stopped run may wait for the server's answer to QUIT.
+constexpr qint64 kAttenteQuitServeurMs = 3000;
 
 } // namespace
 
@@ -66,10 +68,11 @@ void App::PoursuivreQuitSysteme()
 
     const qint64 ecoule = m_depuisQuit.elapsed();
     WinMain *w = WinMain::Instance();
-    // A run stops as the Stop button stops it; the second press cuts the
-    // wait for the server's answer to QUIT.
+    // A run stops as the Stop button stops it. A server that is slow to
+    // say goodbye gets a few seconds (its answer to QUIT commits a purge's
+    // deletions); then a second press cuts that wait.
     if (w->Etat.BtnReleverMessOn || w->Etat.BtnSupprMessOn) {
-        if (m_arretsDemandes < 2) {
+        if (m_arretsDemandes == 0 || (m_arretsDemandes == 1 && ecoule >= kAttenteQuitServeurMs)) {
             ++m_arretsDemandes;
             w->TraitArretUrg();
         }

@@ -364,7 +364,8 @@ private Q_SLOTS:
         // and nothing is saved while it ends.
         app()->HistMessSupp = QStringLiteral("Supprimé pendant la purge\r\n");
         app()->DemandeQuitSysteme();
-        QTRY_COMPARE(m_moteur.arrets, 2);
+        QTRY_COMPARE(m_moteur.arrets, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_moteur.arrets, 2, 5000);
         QTest::qWait(300);
         QCOMPARE(m_moteur.arrets, 2);
         QVERIFY(!app()->DrapOkQuit);
