@@ -39,8 +39,12 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
+
 #include <QCoro/QCoroTask>
 
+class EnsembleLabBlockUI;
+class LabBlockUI;
 class QCheckBox;
 class QComboBox;
 class QNetworkAccessManager;
@@ -164,6 +168,8 @@ public:
     QTimer *TimerPtitRond() const { return m_TimerPtitRond; }
     QTimer *TimerVerMaJ() const { return m_TimerVerMaJ; }
     QTimer *TimerQuit() const { return m_TimerQuit; }
+    // The input-blocking overlay label set: the element of that index, or none.
+    ::LabBlockUI *LabBlockUI(int index) const;
 
     // --- properties -------------------------------------------------------------
     qint16 SepOrgY = 0;              // y of the last press on the splitter, within it
@@ -429,4 +435,5 @@ private:
     Canvas *m_CanvPtitRond = nullptr;
     QTimer *m_TimerVerMaJ = nullptr;
     QTimer *m_TimerQuit = nullptr;
+    std::unique_ptr<EnsembleLabBlockUI> m_LabBlockUI;
 };
