@@ -33,12 +33,28 @@ const QString &dossierDe(const QString &texte, const DossiersApplis &d)
     return estEntreeBureau(texte) ? d.Bureau : d.Executables;
 }
 
-// A code as a field holds it; outside the signed 16-bit range it is no code.
-qint16 codeChamp(const QString &texte, bool &horsPlage)
+// A code as a field holds it: the number's integer part narrowed to signed
+// 16 bits by keeping its low 16 bits (a typed 65539 is 3, 40000 is -25536),
+// however long the number.
+qint16 codeChamp(const QString &texte)
 {
-    const qint64 v = NombreChamp(texte);
-    horsPlage = v < -32768 || v > 32767;
-    return qint16(v);
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negatif = false;
+    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
+        negatif = texte.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    quint16 v = 0;
+    for (; i < n; ++i) {
+        const QChar c = texte.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        v = quint16(v * 10u + quint16(c.unicode() - '0'));
+    }
+    return qint16(negatif ? quint16(0u - v) : v);
 }
 
 } // namespace
@@ -88,16 +104,12 @@ QString VrifPortTexte(const QString &texte, quint16 defaultPort)
 
 QString VrifSSLtypeTexte(const QString &texte)
 {
-    bool horsPlage = false;
-    const qint16 v = codeChamp(texte, horsPlage);
-    return QString::number(horsPlage ? VrifSSLtype(-1) : VrifSSLtype(v));
+    return QString::number(VrifSSLtype(codeChamp(texte)));
 }
 
 QString VrifSMTPmodeTexte(const QString &texte)
 {
-    bool horsPlage = false;
-    const qint16 v = codeChamp(texte, horsPlage);
-    return QString::number(horsPlage ? VrifSMTPmode(-1) : VrifSMTPmode(v));
+    return QString::number(VrifSMTPmode(codeChamp(texte)));
 }
 
 DossiersApplis DossiersApplisSysteme()

@@ -36,7 +36,8 @@ qint64 NombreChamp(const QString &texte);
 // The input filters of the account fields: the text that the field must show
 // for what it holds, as a plain decimal integer (a minus sign for negatives,
 // no grouping). When it differs from the field's text, the field beeps and
-// takes it. A number outside the signed 16-bit range is no valid code.
+// takes it. A code is the number narrowed to signed 16 bits by keeping its
+// low 16 bits, as a 16-bit setting holds it.
 QString VrifPortTexte(const QString &texte, quint16 defaultPort);
 QString VrifSSLtypeTexte(const QString &texte);
 QString VrifSMTPmodeTexte(const QString &texte);

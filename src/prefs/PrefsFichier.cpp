@@ -49,9 +49,9 @@ bool EstDossierPortable(const QString &dossierPref, const QString &dossierProgra
 {
     if (dossierPref.isEmpty() || dossierProgramme.isEmpty())
         return false;
-    // File names are case-sensitive here: two names that differ in case are two folders.
+    // Letter case ignored, as on the systems the preferences file comes from.
     const QString portable = QDir::cleanPath(QDir(dossierProgramme).absoluteFilePath(QStringLiteral("SordanePrefs")));
-    return QDir::cleanPath(QFileInfo(dossierPref).absoluteFilePath()) == portable;
+    return QDir::cleanPath(QFileInfo(dossierPref).absoluteFilePath()).compare(portable, Qt::CaseInsensitive) == 0;
 }
 
 bool ModeTrousseau(const AppState &app, const QString &dossierProgramme)

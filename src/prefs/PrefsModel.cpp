@@ -140,7 +140,8 @@ private:
 };
 
 // The stored form of a password: scrambled, or kept as it was read when it
-// could not be unscrambled and nobody has set it since.
+// could not be unscrambled and nobody has set it since (setting it, even to
+// nothing, drops the kept form: PoserPassIn, PoserPassOut).
 QString PassAStocker(const QString &clair, const QString &stocke, const QString &clef)
 {
     if (clair.isEmpty() && !stocke.isEmpty())

@@ -85,11 +85,16 @@ private Q_SLOTS:
         QTest::newRow("ssl emptied") << "ssl" << "" << "1";
         QTest::newRow("ssl 3") << "ssl" << "3" << "3";
         QTest::newRow("ssl 2") << "ssl" << "2" << "1";
-        QTest::newRow("ssl 65539 is no 3") << "ssl" << "65539" << "1";
+        // A code keeps the low 16 bits of the number typed.
+        QTest::newRow("ssl 65539 is 3") << "ssl" << "65539" << "3";
+        QTest::newRow("ssl -65531 is 5") << "ssl" << "-65531" << "5";
+        QTest::newRow("ssl 40000 is -25536") << "ssl" << "40000" << "1";
+        QTest::newRow("ssl beyond 64 bits") << "ssl" << "18446744073709551620" << "4";
         QTest::newRow("mode emptied") << "mode" << "" << "0";
         QTest::newRow("mode 1") << "mode" << "1" << "1";
         QTest::newRow("mode 7") << "mode" << "7" << "1";
-        QTest::newRow("mode 65536 is no 0") << "mode" << "65536" << "1";
+        QTest::newRow("mode 65536 is 0") << "mode" << "65536" << "0";
+        QTest::newRow("mode 65537 is 1") << "mode" << "65537" << "1";
     }
     void filtresChamps()
     {

@@ -415,6 +415,9 @@ private Q_SLOTS:
         row("SSL type 5", "SSL Smtp Type :@: 5", "SSLTypeOut", "5");
         row("SMTP mode 0", "Smtp Mode :@: 0", "SmtpMode", "0");
         row("SMTP mode 7", "Smtp Mode :@: 7", "SmtpMode", "1");
+        // A 16-bit setting keeps the low 16 bits of the number stored.
+        row("SSL type 65539", "SSL Type :@: 65539", "SSLTypeIn", "3");
+        row("SMTP mode 65536", "Smtp Mode :@: 65536", "SmtpMode", "0");
         row("APOP true in lower case", "Passe Crypt :@: true", "PassCrypt", "1");
         row("include anything else", "Inclure ds Relever :@: oui", "Include", "0");
         row("signature", "Signature Email :@: a\tb", "Signatur", "a\r\nb");
@@ -597,6 +600,24 @@ private Q_SLOTS:
         const PrefsModel relu = Lire(change.Ecrire());
         for (const FicheCpte &c : relu.Comptes)
             QCOMPARE(c.UserPassIn, QStringLiteral("neuf"));
+    }
+
+    void passeIndecodableEfface()
+    {
+        // A password that could not be read is kept as stored; once the
+        // user sets it, then clears it, the file has no password any more.
+        const QByteArray octets = Ligne("Mot de Passe", QStringLiteral("K|I")) + Ligne("Mot Smtp de Passe", QStringLiteral("K|I"))
+            + Terminateur();
+        PrefsModel m = Lire(octets);
+        FicheCpte &c = m.Comptes[0];
+        QCOMPARE(c.PassInStocke, QStringLiteral("K|I"));
+        PoserPassIn(c, QStringLiteral("neuf"));
+        PoserPassIn(c, QString());
+        PoserPassOut(c, QString());
+        const QByteArray ecrit = m.Ecrire();
+        QVERIFY(ecrit.contains("Mot de Passe :@: \r\n"));
+        QVERIFY(!ecrit.contains("K|I"));
+        QVERIFY(!ecrit.contains("Mot Smtp de Passe"));
     }
 
     void passeStockeMalforme()
