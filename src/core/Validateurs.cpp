@@ -33,20 +33,30 @@ const QString &dossierDe(const QString &texte, const DossiersApplis &d)
     return estEntreeBureau(texte) ? d.Bureau : d.Executables;
 }
 
-// A code as a field holds it: the number's integer part narrowed to signed
-// 16 bits by keeping its low 16 bits (a typed 65539 is 3, 40000 is -25536),
-// however long the number.
-qint16 codeChamp(const QString &texte)
+// Where the digits of a field's number begin: after blanks and an optional
+// sign (`negatif` tells which).
+qsizetype debutChiffres(const QString &texte, bool *negatif)
 {
     qsizetype i = 0;
     const qsizetype n = texte.size();
     while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
         ++i;
-    bool negatif = false;
+    *negatif = false;
     if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
-        negatif = texte.at(i) == QLatin1Char('-');
+        *negatif = texte.at(i) == QLatin1Char('-');
         ++i;
     }
+    return i;
+}
+
+// A code as a field holds it: the number's integer part narrowed to signed
+// 16 bits by keeping its low 16 bits (a typed 65539 is 3, 40000 is -25536),
+// however long the number.
+qint16 codeChamp(const QString &texte)
+{
+    const qsizetype n = texte.size();
+    bool negatif = false;
+    qsizetype i = debutChiffres(texte, &negatif);
     quint16 v = 0;
     for (; i < n; ++i) {
         const QChar c = texte.at(i);
@@ -76,15 +86,9 @@ quint16 VrifPort(qint64 port, quint16 defaultPort)
 
 qint64 NombreChamp(const QString &texte)
 {
-    qsizetype i = 0;
     const qsizetype n = texte.size();
-    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
-        ++i;
     bool negatif = false;
-    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
-        negatif = texte.at(i) == QLatin1Char('-');
-        ++i;
-    }
+    qsizetype i = debutChiffres(texte, &negatif);
     // Far beyond every accepted value, far from overflowing.
     constexpr qint64 Plafond = qint64(1) << 40;
     qint64 v = 0;
