@@ -51,8 +51,9 @@ QString SansFinsLigne(QString t)
     return t;
 }
 
-// Bytes in the charset a part names; without a name, UTF-8 when the bytes
-// are valid UTF-8, else ISO Latin 1.
+// Bytes in the charset a part names (a charset the list does not name: the
+// system's converter of that name, else ISO Latin 1); without a name, UTF-8
+// when the bytes are valid UTF-8, else ISO Latin 1.
 QString LireCharset(const ContexteDecodage &ctx, const QByteArray &octets, const QByteArray &charset)
 {
     if (octets.isEmpty())
@@ -64,12 +65,7 @@ QString LireCharset(const ContexteDecodage &ctx, const QByteArray &octets, const
             return s;
         return QString::fromLatin1(octets);
     }
-    qint16 rang = textcodec::RangDuCharset(ctx.EncodFich, QString::fromLatin1(charset));
-    if (rang < 0 || rang >= ctx.EncodFich.size())
-        rang = textcodec::RangLatin1;
-    if (rang < ctx.EncodFich.size())
-        return textcodec::DecodeOctets(ctx.EncodFich.at(rang), octets);
-    return QString::fromLatin1(octets);
+    return textcodec::DecodeCharset(ctx.EncodFich, QString::fromLatin1(charset), octets);
 }
 
 // The next line after the one that starts at `pos` (the text's size at the end).

@@ -251,11 +251,7 @@ QString DecodeMotsCodes(const QList<TextEncod> &encodFich, QByteArrayView valeur
     auto vide = [&]() {
         if (charsetEnAttente.isEmpty() && enAttente.isEmpty())
             return;
-        const qint16 rang = RangDuCharset(encodFich, QString::fromLatin1(charsetEnAttente));
-        if (rang >= 0)
-            res.append(DecodeOctets(encodFich[rang], enAttente));
-        else
-            res.append(QString::fromLatin1(enAttente));
+        res.append(DecodeCharset(encodFich, QString::fromLatin1(charsetEnAttente), enAttente));
         enAttente.clear();
         charsetEnAttente.clear();
     };

@@ -26,8 +26,8 @@ QByteArray DecodeBase64(QByteArrayView corps);
 // decoded in its own charset, "_" in a Q word a blank, the white space
 // between two encoded words dropped, and adjacent words of one charset
 // joined as bytes before conversion (a character split across two words
-// comes out whole). A charset that names no row of `encodFich`, or a row
-// without converter, is read as ISO Latin 1. Text outside encoded words is
+// comes out whole). A charset that names no row of `encodFich` is read by
+// the system's converter of that name, else as ISO Latin 1. Text outside encoded words is
 // read as UTF-8 when it is valid UTF-8, else as ISO Latin 1.
 QString DecodeMotsCodes(const QList<TextEncod> &encodFich, QByteArrayView valeurBrute);
 

@@ -107,6 +107,10 @@ void TstFicheMess::corpus_data()
         << "09_folded_to.eml" << "Liste <liste@example.org>" << "Message de la liste"
         << "premier@example.org, deuxieme@example.org, moi@ici.test" << "" << "" << Utc(2024, 6, 11, 12, 0, 0)
         << "Un message envoyé à plusieurs destinataires." << "";
+    // Charsets the fixed list does not name: read by the system's converter.
+    QTest::newRow("Shift_JIS body and subject, Big5 sender")
+        << "11_shift_jis.eml" << "中文 <tw@example.tw>" << "こんにちは" << "moi@ici.test" << "" << ""
+        << Utc(2024, 6, 12, 0, 0, 0) << "日本語のメッセージです。\r\n二行目。" << "";
 }
 
 void TstFicheMess::corpus()
