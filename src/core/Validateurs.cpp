@@ -2,7 +2,10 @@
 
 #include "platform/UiServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -140,6 +143,76 @@ QString FaireMailAppPath(const QString &path, const QString &mailAppPath, const 
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath)
 {
     return FaireMailAppPath(path, mailAppPath, DossiersApplisSysteme());
+}
+
+namespace {
+
+// The desktop entries named by `cle` in the `[groupe]` of an ini-like file
+// ("a.desktop;b.desktop;"), in their order.
+QStringList EntreesDe(const QString &fichier, QStringView groupe, QStringView cle)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList entrees;
+    bool dansGroupe = false;
+    while (!f.atEnd()) {
+        const QString ligne = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+        if (ligne.startsWith(QLatin1Char('['))) {
+            dansGroupe = ligne.size() == groupe.size() + 2 && ligne.endsWith(QLatin1Char(']'))
+                && QStringView(ligne).sliced(1, groupe.size()) == groupe;
+            continue;
+        }
+        const qsizetype egal = ligne.indexOf(QLatin1Char('='));
+        if (!dansGroupe || egal < 0 || QStringView(ligne).first(egal).trimmed() != cle)
+            continue;
+        for (const QString &e : ligne.mid(egal + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            entrees << e.trimmed();
+    }
+    return entrees;
+}
+
+} // namespace
+
+QString MailAppParDefaut(const QStringList &config, const QStringList &applications, const DossiersApplis &dossiers)
+{
+    const QString mailto = QStringLiteral("x-scheme-handler/mailto");
+    // Where an entry's file is: the first folder of desktop entries that has it.
+    const auto fichierDe = [&applications](const QString &entree) -> QString {
+        if (entree.contains(QLatin1Char('/')) || !estEntreeBureau(entree))
+            return QString();
+        for (const QString &d : applications) {
+            const QString f = QDir(d).filePath(entree);
+            if (QFileInfo(f).isFile())
+                return f;
+        }
+        return QString();
+    };
+    QStringList candidats;
+    for (const QString &d : config)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeapps.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeapps.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("defaults.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeinfo.cache")), u"MIME Cache", mailto);
+    for (const QString &entree : std::as_const(candidats)) {
+        const QString f = fichierDe(entree);
+        if (!f.isEmpty())
+            return FaireMailAppPath(QFileInfo(f).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts).join(Sep),
+                                    QString(), dossiers);
+    }
+    return QString();
+}
+
+QString MailAppParDefaut()
+{
+    QStringList applications;
+    for (const QString &d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        applications << QDir(d).filePath(QStringLiteral("applications"));
+    return MailAppParDefaut(QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation), applications,
+                            DossiersApplisSysteme());
 }
 
 qint16 SelLignListe(const QList<int> &lignesSel, qint16 nNbre, qint16 lastRow)

@@ -72,6 +72,18 @@ DossiersApplis DossiersApplisSysteme();
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath, const DossiersApplis &dossiers);
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath);
 
+// The mail program to start when none was chosen: the desktop entry of the
+// system's mail client (the default handler of "mailto" links in the
+// desktop's "mimeapps.list" files, the older "defaults.list", then any
+// handler the desktop's cache knows), in its stored form (":" and its name
+// when it lies in the applications folder of desktop entries, else its full
+// path text); empty when there is none. `config` are the configuration
+// folders and `applications` the folders of desktop entries, in their order
+// of precedence.
+QString MailAppParDefaut(const QStringList &config, const QStringList &applications, const DossiersApplis &dossiers);
+// The same for this system and its user.
+QString MailAppParDefaut();
+
 // --- lists -------------------------------------------------------------------
 
 // The row an arrow key of a multiple-selection list leads to: `nNbre` -1 for

@@ -1,6 +1,7 @@
 #include "prefs/PrefsFichier.h"
 
 #include "core/AppState.h"
+#include "core/Validateurs.h"
 #include "platform/UiServices.h"
 #include "prefs/Trousseau.h"
 #include "util/Fncts.h"
@@ -149,7 +150,8 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
         }
     }
 
-    m = PrefsModel::Lire(octets, TexteDateSQL(app.DateDuJour), Localisation::Txt_Compte_par_defaut());
+    m = PrefsModel::Lire(octets, TexteDateSQL(app.DateDuJour), Localisation::Txt_Compte_par_defaut(),
+                         ReglesApp::MailAppParDefaut());
     m.Lecture.LectureEchouee = illisible;
     const QSize ecran = TailleEcran();
     m.FenetreWinMain = RegleCadre(m.FenetreWinMain, ecran.width(), ecran.height());

@@ -427,9 +427,11 @@ QByteArray PrefsModel::Ecrire(bool modeTrousseau) const
 
 // --- reading -----------------------------------------------------------------
 
-PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut)
+PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut,
+                            const QString &mailAppDefaut)
 {
     PrefsModel m;
+    m.PathMailApp = mailAppDefaut;
     m.DateLaunch = dateDuJour;
     m.DateDerLaunch = DateDeTexteSQL(dateDuJour);
 

@@ -1,6 +1,9 @@
 #include "core/Validateurs.h"
 #include "platform/UiServices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -154,6 +157,59 @@ private Q_SLOTS:
         QCOMPARE(FaireMailAppPath(QString(), ":m", rien), QStringLiteral("m"));
         // This system's executables folder.
         QCOMPARE(DossiersApplisSysteme().Executables, QStringLiteral(R"(usr\bin\)"));
+    }
+
+    void mailAppParDefaut_data()
+    {
+        // Folders made by the test: a user's and the system's configuration,
+        // a user's and the system's desktop entries.
+        QTest::addColumn<QString>("mimeappsUtilisateur"); // [Default Applications] mailto of ~/.config
+        QTest::addColumn<QString>("defaultsList");        // of the system's applications folder
+        QTest::addColumn<QString>("cache");               // mimeinfo.cache of the system's applications folder
+        QTest::addColumn<QString>("attendu");             // relative to the system's applications folder
+        QTest::newRow("the user's choice") << "courrier.desktop;autre.desktop;" << "autre.desktop" << "" << ":courrier.desktop";
+        QTest::newRow("a choice without its file: the next one") << "absent.desktop;autre.desktop" << "" << ""
+                                                                  << ":autre.desktop";
+        QTest::newRow("the system's default") << "" << "autre.desktop" << "courrier.desktop" << ":autre.desktop";
+        QTest::newRow("any handler the cache knows") << "" << "" << "courrier.desktop;" << ":courrier.desktop";
+        QTest::newRow("none: nothing") << "" << "" << "" << "";
+        QTest::newRow("a path is no entry name") << "../../etc/passwd" << "" << "" << "";
+    }
+
+    void mailAppParDefaut()
+    {
+        QFETCH(QString, mimeappsUtilisateur);
+        QFETCH(QString, defaultsList);
+        QFETCH(QString, cache);
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        const QString configUtil = d.filePath(QStringLiteral("config"));
+        const QString configSys = d.filePath(QStringLiteral("xdg"));
+        const QString applisUtil = d.filePath(QStringLiteral("local/applications"));
+        const QString applisSys = d.filePath(QStringLiteral("usr/share/applications"));
+        for (const QString &dossier : {configUtil, configSys, applisUtil, applisSys})
+            QVERIFY(QDir().mkpath(dossier));
+        const auto ecrire = [](const QString &f, const QByteArray &octets) {
+            QFile fichier(f);
+            return fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size();
+        };
+        for (const char *entree : {"courrier.desktop", "autre.desktop"})
+            QVERIFY(ecrire(QDir(applisSys).filePath(QLatin1String(entree)), "[Desktop Entry]\nName=x\n"));
+        if (!mimeappsUtilisateur.isEmpty())
+            QVERIFY(ecrire(QDir(configUtil).filePath(QStringLiteral("mimeapps.list")),
+                           "[Added Associations]\nx-scheme-handler/mailto=autre.desktop;\n[Default Applications]\n"
+                           "text/html=web.desktop\nx-scheme-handler/mailto="
+                               + mimeappsUtilisateur.toUtf8() + "\n"));
+        if (!defaultsList.isEmpty())
+            QVERIFY(ecrire(QDir(applisSys).filePath(QStringLiteral("defaults.list")),
+                           "[Default Applications]\nx-scheme-handler/mailto=" + defaultsList.toUtf8() + "\n"));
+        if (!cache.isEmpty())
+            QVERIFY(ecrire(QDir(applisSys).filePath(QStringLiteral("mimeinfo.cache")),
+                           "[MIME Cache]\nx-scheme-handler/mailto=" + cache.toUtf8() + "\n"));
+        const DossiersApplis dossiers{applisSys.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('\\'))
+                                          + QLatin1Char('\\'),
+                                      QString()};
+        QTEST(MailAppParDefaut({configUtil, configSys}, {applisUtil, applisSys}, dossiers), "attendu");
     }
 
     void selLignListe_data()

@@ -45,6 +45,7 @@ PrefsModel Modele(const QList<FicheCpte> &comptes, const QString &passe = QStrin
     m.DateLaunch = kDate;
     m.DateDerLaunch = Prefs::DateDeTexteSQL(kDate);
     m.AppPassW = passe;
+    m.PathMailApp = QStringLiteral(":Mail.app"); // a stored relative form, written as it is
     m.Comptes = comptes;
     return m;
 }
@@ -482,7 +483,11 @@ private Q_SLOTS:
         QCOMPARE(c.NbMessage, qint16(-1));
         QCOMPARE(m.DateLaunch, kDate);
         QCOMPARE(m.HistMaxTaille, 200);
-        QCOMPARE(m.PathMailApp, QStringLiteral(":Mail.app"));
+        // The mail program a file without one gets: the one given (the
+        // system's mail client), nothing by default.
+        QCOMPARE(m.PathMailApp, QString());
+        QCOMPARE(Prefs::PrefsModel::Lire(QByteArray(), kDate, QStringLiteral("x"), QStringLiteral(":mail.desktop")).PathMailApp,
+                 QStringLiteral(":mail.desktop"));
         QCOMPARE(m.FenetreWinMain, (Prefs::Cadre{-1, -1, 0, 0}));
         QCOMPARE(m.FenetreWinMessage, (Prefs::Cadre{-1, -1, 500, 540}));
         QCOMPARE(m.FenetreCpteMess, (Prefs::Cadre{-1, -1, -1, -1}));
