@@ -5,6 +5,7 @@
 #include "core/Fncts.h"
 #include "platform/UiServices.h"
 #include "ui/common/FenetreModale.h"
+#include "ui/common/FnctsFenetres.h"
 #include "ui/main/WinMain.h"
 
 #include <QTimer>
@@ -16,6 +17,9 @@ namespace {
 constexpr qint64 kAttenteMaxMs = 8000;
 // How long a stopped run may wait for the server's answer to QUIT.
 constexpr qint64 kAttenteQuitServeurMs = 3000;
+// Past this, a program whose quit is confirmed (everything saved) leaves its
+// event loop whatever window still refuses to close.
+constexpr qint64 kFinForceeMs = 9500;
 
 } // namespace
 
@@ -44,12 +48,14 @@ void App::DemandeQuitSysteme()
 
 void App::PoursuivreQuitSysteme()
 {
-    if (DrapOkQuit) {
-        // Confirmed: the quit timer ends the program.
+    if (!QuitSystemeDemande || !WinMain::Exists()) {
+        // The request was withdrawn (a test), or there is nothing left.
         m_poursuiteQuit->deleteLater();
         m_poursuiteQuit = nullptr;
         return;
     }
+    const qint64 ecoule = m_depuisQuit.elapsed();
+
     // Nothing the user would have to answer holds the quit up: the message
     // dialogs answer 0, the choosers are cancelled, the plain boxes close,
     // and the program's modal windows let go as their own buttons would.
@@ -66,7 +72,19 @@ void App::PoursuivreQuitSysteme()
             modale->close();
     }
 
-    const qint64 ecoule = m_depuisQuit.elapsed();
+    if (DrapOkQuit) {
+        // Confirmed and saved: the quit timer ends the program. Should a
+        // window still refuse, the quit is asked again, and at the last the
+        // program leaves its event loop.
+        if (ecoule >= kFinForceeMs) {
+            QCoreApplication::exit(0);
+        } else if (m_derniereSequence < 0 || ecoule - m_derniereSequence >= 1000) {
+            m_derniereSequence = ecoule;
+            Fenetres::QuitterApplication();
+        }
+        return;
+    }
+
     WinMain *w = WinMain::Instance();
     // A run stops as the Stop button stops it. A server that is slow to
     // say goodbye gets a few seconds (its answer to QUIT commits a purge's

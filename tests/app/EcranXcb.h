@@ -26,11 +26,18 @@ inline QList<FenetreVue> FenetresVisibles()
 {
     QList<FenetreVue> l;
 #ifdef SORDANE_AVEC_XCB
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
+    // One connection for the whole test: a new one at every look would
+    // crowd the display server's door, and the program under test, which
+    // connects meanwhile, could find it shut.
+    static xcb_connection_t *c = nullptr;
+    if (c && xcb_connection_has_error(c)) {
         xcb_disconnect(c);
-        return l;
+        c = nullptr;
     }
+    if (!c)
+        c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return l;
     const xcb_screen_t *ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (xcb_query_tree_reply_t *arbre = xcb_query_tree_reply(c, xcb_query_tree(c, ecran->root), nullptr)) {
         const xcb_window_t *enfants = xcb_query_tree_children(arbre);
@@ -52,7 +59,6 @@ inline QList<FenetreVue> FenetresVisibles()
         }
         std::free(arbre);
     }
-    xcb_disconnect(c);
 #endif
     return l;
 }
