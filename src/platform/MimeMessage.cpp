@@ -163,6 +163,20 @@ bool isStructuralHeader(const char *p, qsizetype n)
 // Bodies are taken back from the received bytes at the same places.
 constexpr int kMaxContainers = 128;
 
+// The parser reads at most the first 2 MiB of an answer (to the end of a
+// line): the parts and bodies of a longer one come from that much of it,
+// so that taking in any answer costs a bounded time. Headers are read from
+// the whole answer.
+constexpr qsizetype kMaxLuParLeParseur = 2 * 1024 * 1024;
+
+qsizetype partLuParLeParseur(const QByteArray &copy)
+{
+    if (copy.size() <= kMaxLuParLeParseur)
+        return copy.size();
+    const qsizetype nl = copy.lastIndexOf('\n', kMaxLuParLeParseur - 1);
+    return nl > 0 ? nl + 1 : kMaxLuParLeParseur;
+}
+
 QByteArray copyForParser(const QByteArray &raw, qsizetype bodyStart)
 {
     QByteArray c = raw;
@@ -539,7 +553,7 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
     KeepConvertersLoaded(raw);
     const QByteArray copy = copyForParser(raw, bodyStart);
     Walker walker{raw, copy};
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(copy.constData(), size_t(copy.size()));
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(copy.constData(), size_t(partLuParLeParseur(copy)));
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
     if (message) {

@@ -201,6 +201,15 @@ void TstMimeMessage::oddInput_data()
         QTest::newRow("20000 nested multiparts") << deep << QByteArray("deep") << QByteArray("d@example.org")
                                                  << QByteArray();
     }
+    {
+        // Parts and bodies come from the first 2 MiB: the body is cut at a
+        // line end there; the headers are read whole.
+        QByteArray ligne(99, 'a');
+        ligne += '\n';
+        const QByteArray corps = ligne.repeated(30000); // 3 000 000 bytes
+        QTest::newRow("3 MB body: its first 2 MiB") << QByteArray("Subject: long\r\n\r\n" + corps) << QByteArray("long")
+                                                    << QByteArray() << corps.left(2097100);
+    }
     QTest::newRow("multipart without any boundary line")
         << QByteArray("Subject: s\r\nContent-Type: multipart/mixed; boundary=Q\r\n\r\npreamble only\r\n")
         << QByteArray("s") << QByteArray() << QByteArray();
