@@ -297,14 +297,6 @@ void App::Event_Reouverture()
 
 // --- a quit asked by the system -----------------------------------------------------------
 
-void App::DemandeQuitSysteme()
-{
-    if (WinMain::Exists())
-        WinMain::Instance()->QuitSysteme();
-    else
-        quit();
-}
-
 void App::commitData(QSessionManager &)
 {
     // The session goes on ending; the program's own quit runs on the event

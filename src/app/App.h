@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QUrl>
 
@@ -10,6 +11,7 @@
 
 class FenetresProgramme;
 class QSessionManager;
+class QTimer;
 
 // The application object: lives for the whole run and holds the program's
 // options and shared state (see AppState). It owns the start-up, the menu
@@ -64,9 +66,11 @@ public:
     void Event_Reouverture();
 
     // --- a quit asked by the system ------------------------------------------------
-    // SIGTERM and the session manager's request: the Quit command's sequence;
-    // while the interface is busy the word lists and the history are saved
-    // even though the quit is refused.
+    // SIGTERM and the session manager's request: never lost, whatever is
+    // showing or running. Every box and modal window closes as if
+    // abandoned, a run stops as the Stop button stops it, then the usual
+    // saving quit runs once the interface is free; past 8 s it runs all
+    // the same. A second request while one is under way changes nothing.
     void DemandeQuitSysteme();
 
     // --- preferences and history (held by the main window) -----------------------
@@ -94,6 +98,14 @@ public:
 
 private:
     void commitData(QSessionManager &manager);
+    // One step of a quit asked by the system, every 100 ms until the quit
+    // is confirmed.
+    void PoursuivreQuitSysteme();
+
+    QTimer *m_poursuiteQuit = nullptr;
+    QElapsedTimer m_depuisQuit;   // since the system's request
+    qint64 m_derniereSequence = -1; // when the quit sequence was last asked (ms)
+    int m_arretsDemandes = 0;
 
     std::unique_ptr<FenetresProgramme> m_fenetres;
 };

@@ -1,6 +1,8 @@
 #include "app/QtUiServices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,29 @@ public:
     ArrowCursor &operator=(const ArrowCursor &) = delete;
 };
 
+// Texts of the program break their lines with CR (its catalogue's own
+// convention), LF or CR LF: all become line breaks.
+QString LignesSeparees(QString texte)
+{
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texte;
+}
+
+// The dialog is on the list while it shows.
+class SurLaListe
+{
+public:
+    SurLaListe(QList<QPointer<QDialog>> &liste, QDialog *d) : m_liste(liste), m_d(d) { m_liste.append(d); }
+    ~SurLaListe() { m_liste.removeAll(m_d); }
+    SurLaListe(const SurLaListe &) = delete;
+    SurLaListe &operator=(const SurLaListe &) = delete;
+
+private:
+    QList<QPointer<QDialog>> &m_liste;
+    QPointer<QDialog> m_d;
+};
+
 } // namespace
 
 MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &request, QWidget *parent)
@@ -40,7 +65,7 @@ MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &reque
     icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
 
-    m_message = new QLabel(request.message, this);
+    m_message = new QLabel(LignesSeparees(request.message), this);
     m_message->setObjectName(QStringLiteral("Message"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
@@ -48,7 +73,7 @@ MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &reque
     bold.setBold(true);
     m_message->setFont(bold);
 
-    m_explanation = new QLabel(request.explanation, this);
+    m_explanation = new QLabel(LignesSeparees(request.explanation), this);
     m_explanation->setObjectName(QStringLiteral("Explanation"));
     m_explanation->setTextFormat(Qt::PlainText);
     m_explanation->setWordWrap(true);
@@ -76,7 +101,7 @@ MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &reque
         m_alternate->setAutoDefault(false);
     }
 
-    // Escape (and a close of the window) may only answer a button that shows.
+    // Escape may only answer a button that shows.
     switch (request.escapeAnswer) {
     case platform::DialogAction:
         m_escapeAnswer = platform::DialogAction;
@@ -121,8 +146,15 @@ void MyDialogBoxWidget::answerWith(qint16 answer)
 
 void MyDialogBoxWidget::reject()
 {
-    // Escape, the window's close button and a close from outside all come here.
     answerWith(m_escapeAnswer);
+}
+
+void MyDialogBoxWidget::closeEvent(QCloseEvent *e)
+{
+    // The window's close button or a close from outside: no button answered.
+    if (isVisible())
+        answerWith(platform::DialogNoButton);
+    e->accept();
 }
 
 void QtUiServices::Beep()
@@ -133,10 +165,11 @@ void QtUiServices::Beep()
 void QtUiServices::PlainMessage(const QString &text)
 {
     if (m_box && m_box->isVisible()) {
-        m_box->setText(m_box->text() + QStringLiteral("\n\n") + text);
+        m_box->setText(m_box->text() + QStringLiteral("\n\n") + LignesSeparees(text));
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), LignesSeparees(text),
+                                QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->setObjectName(QStringLiteral("PlainMessageBox"));
@@ -148,6 +181,9 @@ qint16 QtUiServices::MessageDialog(const platform::MessageDialogRequest &request
 {
     ArrowCursor arrow;
     MyDialogBoxWidget dialog(request);
+    if (m_closingForQuit)
+        return platform::DialogNoButton;
+    SurLaListe liste(m_dialogs, &dialog);
     dialog.exec();
     return dialog.answer();
 }
@@ -169,8 +205,38 @@ QString QtUiServices::ChooseFile(const platform::FileChooserRequest &request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (m_closingForQuit)
+        return QString();
+    SurLaListe liste(m_dialogs, &dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void QtUiServices::WaitForMessagesRead()
+{
+    if (!m_box || !m_box->isVisible() || m_closingForQuit)
+        return;
+    const QString ecran = QGuiApplication::platformName();
+    if (!m_waitWithoutScreen && (ecran == QLatin1String("offscreen") || ecran == QLatin1String("minimal")))
+        return;
+    QEventLoop attente;
+    QObject::connect(m_box, &QObject::destroyed, &attente, &QEventLoop::quit);
+    QObject::connect(m_box, &QDialog::finished, &attente, &QEventLoop::quit);
+    attente.exec();
+}
+
+void QtUiServices::CloseAllForQuit()
+{
+    // Once set, nothing new opens either: every later dialog answers 0 at once.
+    m_closingForQuit = true;
+    for (const QPointer<QDialog> &d : std::as_const(m_dialogs)) {
+        if (auto *boite = qobject_cast<MyDialogBoxWidget *>(d.data()))
+            boite->closeWithoutAnswer();
+        else if (d)
+            d->reject();
+    }
+    if (m_box)
+        m_box->done(QMessageBox::Ok);
 }

@@ -12,8 +12,9 @@ class QPushButton;
 
 // The program's message dialog: an icon, the message, an optional smaller
 // explanation and up to three buttons (action, cancel, alternate). The action
-// button is the default (Enter). Escape and a close of the window answer the
-// escape answer the caller chose, when that button shows, else 0. No title.
+// button is the default (Enter). Escape answers the escape answer the caller
+// chose, when that button shows, else 0; a close of the window answers 0. No
+// title. Line ends of every kind in the texts are line breaks.
 class MyDialogBoxWidget : public QDialog
 {
     Q_OBJECT
@@ -29,8 +30,14 @@ public:
     QLabel *messageLabel() const { return m_message; }
     QLabel *explanationLabel() const { return m_explanation; }
 
+    // Closes the dialog with the answer 0 (no button).
+    void closeWithoutAnswer() { answerWith(platform::DialogNoButton); }
+
 public Q_SLOTS:
     void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void answerWith(qint16 answer);
@@ -49,7 +56,8 @@ private:
 //
 // A plain message box never runs a nested event loop: it opens and returns,
 // and messages that arrive while one shows are added to it, so a burst of
-// problems gives one box.
+// problems gives one box. Before the program ends it waits for that box to
+// be read (where there is a screen to read it on).
 //
 // The message dialog and the file choosers are modal to the whole
 // application and return their answer: they run the dialog's exec() on the GUI
@@ -64,7 +72,16 @@ public:
     void PlainMessage(const QString &text) override;
     qint16 MessageDialog(const platform::MessageDialogRequest &request) override;
     QString ChooseFile(const platform::FileChooserRequest &request) override;
+    void WaitForMessagesRead() override;
+    void CloseAllForQuit() override;
+
+    // Whether WaitForMessagesRead waits without a screen (the offscreen and
+    // minimal platforms, where no one can read): for tests.
+    void SetWaitWithoutScreen(bool on) { m_waitWithoutScreen = on; }
 
 private:
     QPointer<QMessageBox> m_box;
+    QList<QPointer<QDialog>> m_dialogs; // the message dialogs and choosers showing
+    bool m_waitWithoutScreen = false;
+    bool m_closingForQuit = false;
 };

@@ -1,5 +1,7 @@
 #include "core/AppState.h"
 
+#include "core/Validateurs.h"
+
 namespace {
 AppState *g_instance = nullptr;
 }
@@ -38,7 +40,7 @@ void AppState::SetSavedDefaults()
     WinCptMessGlobal = false;
 
     WMvisible = true;
-    MailAppPath = QStringLiteral(":Mail.app");
+    MailAppPath = ReglesApp::MailAppParDefaut();
     EmCcMoi = false;
     HistMaxTaille = 200;
     HistEncIndex = 0;

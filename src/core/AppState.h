@@ -95,6 +95,9 @@ public:
     qint64 DerAppTicks = 0;
     qint64 DerServeurTicks = 0;
     bool DrapOkQuit = false;
+    // The system asked the program to end (SIGTERM, the session manager):
+    // no new run, box or program starts; the program ends within seconds.
+    bool QuitSystemeDemande = false;
     bool DrapAttThread = false;
     bool ResetSocket = false;
     QString TampRepText;

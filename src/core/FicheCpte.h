@@ -37,3 +37,16 @@ struct FicheCpte {
 
     bool operator==(const FicheCpte &) const = default;
 };
+
+// A password the user sets (an empty one included): a stored form kept from
+// the reading goes with it, or a cleared password would come back.
+inline void PoserPassIn(FicheCpte &c, const QString &motDePasse)
+{
+    c.UserPassIn = motDePasse;
+    c.PassInStocke.clear();
+}
+inline void PoserPassOut(FicheCpte &c, const QString &motDePasse)
+{
+    c.UserPassOut = motDePasse;
+    c.PassOutStocke.clear();
+}

@@ -2,7 +2,10 @@
 
 #include "platform/UiServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -33,12 +36,38 @@ const QString &dossierDe(const QString &texte, const DossiersApplis &d)
     return estEntreeBureau(texte) ? d.Bureau : d.Executables;
 }
 
-// A code as a field holds it; outside the signed 16-bit range it is no code.
-qint16 codeChamp(const QString &texte, bool &horsPlage)
+// Where the digits of a field's number begin: after blanks and an optional
+// sign (`negatif` tells which).
+qsizetype debutChiffres(const QString &texte, bool *negatif)
 {
-    const qint64 v = NombreChamp(texte);
-    horsPlage = v < -32768 || v > 32767;
-    return qint16(v);
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
+        ++i;
+    *negatif = false;
+    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
+        *negatif = texte.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    return i;
+}
+
+// A code as a field holds it: the number's integer part narrowed to signed
+// 16 bits by keeping its low 16 bits (a typed 65539 is 3, 40000 is -25536),
+// however long the number.
+qint16 codeChamp(const QString &texte)
+{
+    const qsizetype n = texte.size();
+    bool negatif = false;
+    qsizetype i = debutChiffres(texte, &negatif);
+    quint16 v = 0;
+    for (; i < n; ++i) {
+        const QChar c = texte.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        v = quint16(v * 10u + quint16(c.unicode() - '0'));
+    }
+    return qint16(negatif ? quint16(0u - v) : v);
 }
 
 } // namespace
@@ -60,15 +89,9 @@ quint16 VrifPort(qint64 port, quint16 defaultPort)
 
 qint64 NombreChamp(const QString &texte)
 {
-    qsizetype i = 0;
     const qsizetype n = texte.size();
-    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
-        ++i;
     bool negatif = false;
-    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+'))) {
-        negatif = texte.at(i) == QLatin1Char('-');
-        ++i;
-    }
+    qsizetype i = debutChiffres(texte, &negatif);
     // Far beyond every accepted value, far from overflowing.
     constexpr qint64 Plafond = qint64(1) << 40;
     qint64 v = 0;
@@ -88,16 +111,12 @@ QString VrifPortTexte(const QString &texte, quint16 defaultPort)
 
 QString VrifSSLtypeTexte(const QString &texte)
 {
-    bool horsPlage = false;
-    const qint16 v = codeChamp(texte, horsPlage);
-    return QString::number(horsPlage ? VrifSSLtype(-1) : VrifSSLtype(v));
+    return QString::number(VrifSSLtype(codeChamp(texte)));
 }
 
 QString VrifSMTPmodeTexte(const QString &texte)
 {
-    bool horsPlage = false;
-    const qint16 v = codeChamp(texte, horsPlage);
-    return QString::number(horsPlage ? VrifSMTPmode(-1) : VrifSMTPmode(v));
+    return QString::number(VrifSMTPmode(codeChamp(texte)));
 }
 
 DossiersApplis DossiersApplisSysteme()
@@ -124,6 +143,76 @@ QString FaireMailAppPath(const QString &path, const QString &mailAppPath, const 
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath)
 {
     return FaireMailAppPath(path, mailAppPath, DossiersApplisSysteme());
+}
+
+namespace {
+
+// The desktop entries named by `cle` in the `[groupe]` of an ini-like file
+// ("a.desktop;b.desktop;"), in their order.
+QStringList EntreesDe(const QString &fichier, QStringView groupe, QStringView cle)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList entrees;
+    bool dansGroupe = false;
+    while (!f.atEnd()) {
+        const QString ligne = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+        if (ligne.startsWith(QLatin1Char('['))) {
+            dansGroupe = ligne.size() == groupe.size() + 2 && ligne.endsWith(QLatin1Char(']'))
+                && QStringView(ligne).sliced(1, groupe.size()) == groupe;
+            continue;
+        }
+        const qsizetype egal = ligne.indexOf(QLatin1Char('='));
+        if (!dansGroupe || egal < 0 || QStringView(ligne).first(egal).trimmed() != cle)
+            continue;
+        for (const QString &e : ligne.mid(egal + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            entrees << e.trimmed();
+    }
+    return entrees;
+}
+
+} // namespace
+
+QString MailAppParDefaut(const QStringList &config, const QStringList &applications, const DossiersApplis &dossiers)
+{
+    const QString mailto = QStringLiteral("x-scheme-handler/mailto");
+    // Where an entry's file is: the first folder of desktop entries that has it.
+    const auto fichierDe = [&applications](const QString &entree) -> QString {
+        if (entree.contains(QLatin1Char('/')) || !estEntreeBureau(entree))
+            return QString();
+        for (const QString &d : applications) {
+            const QString f = QDir(d).filePath(entree);
+            if (QFileInfo(f).isFile())
+                return f;
+        }
+        return QString();
+    };
+    QStringList candidats;
+    for (const QString &d : config)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeapps.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeapps.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("defaults.list")), u"Default Applications", mailto);
+    for (const QString &d : applications)
+        candidats << EntreesDe(QDir(d).filePath(QStringLiteral("mimeinfo.cache")), u"MIME Cache", mailto);
+    for (const QString &entree : std::as_const(candidats)) {
+        const QString f = fichierDe(entree);
+        if (!f.isEmpty())
+            return FaireMailAppPath(QFileInfo(f).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts).join(Sep),
+                                    QString(), dossiers);
+    }
+    return QString();
+}
+
+QString MailAppParDefaut()
+{
+    QStringList applications;
+    for (const QString &d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        applications << QDir(d).filePath(QStringLiteral("applications"));
+    return MailAppParDefaut(QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation), applications,
+                            DossiersApplisSysteme());
 }
 
 qint16 SelLignListe(const QList<int> &lignesSel, qint16 nNbre, qint16 lastRow)

@@ -36,7 +36,8 @@ qint64 NombreChamp(const QString &texte);
 // The input filters of the account fields: the text that the field must show
 // for what it holds, as a plain decimal integer (a minus sign for negatives,
 // no grouping). When it differs from the field's text, the field beeps and
-// takes it. A number outside the signed 16-bit range is no valid code.
+// takes it. A code is the number narrowed to signed 16 bits by keeping its
+// low 16 bits, as a 16-bit setting holds it.
 QString VrifPortTexte(const QString &texte, quint16 defaultPort);
 QString VrifSSLtypeTexte(const QString &texte);
 QString VrifSMTPmodeTexte(const QString &texte);
@@ -70,6 +71,18 @@ DossiersApplis DossiersApplisSysteme();
 // relative one whose folder is missing comes back as its text after ":".
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath, const DossiersApplis &dossiers);
 QString FaireMailAppPath(const QString &path, const QString &mailAppPath);
+
+// The mail program to start when none was chosen: the desktop entry of the
+// system's mail client (the default handler of "mailto" links in the
+// desktop's "mimeapps.list" files, the older "defaults.list", then any
+// handler the desktop's cache knows), in its stored form (":" and its name
+// when it lies in the applications folder of desktop entries, else its full
+// path text); empty when there is none. `config` are the configuration
+// folders and `applications` the folders of desktop entries, in their order
+// of precedence.
+QString MailAppParDefaut(const QStringList &config, const QStringList &applications, const DossiersApplis &dossiers);
+// The same for this system and its user.
+QString MailAppParDefaut();
 
 // --- lists -------------------------------------------------------------------
 

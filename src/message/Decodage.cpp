@@ -20,33 +20,6 @@ bool EstBlanc(char c)
     return c == ' ' || c == '\t';
 }
 
-// End (just after "?=") of the encoded word that starts at `i`, or -1. The
-// same shape the header decoder accepts: "=?" charset "?" B or Q "?" text "?=".
-qsizetype FinMotCode(QByteArrayView v, qsizetype i)
-{
-    if (i + 1 >= v.size() || v[i] != '=' || v[i + 1] != '?')
-        return -1;
-    const qsizetype q1 = v.indexOf('?', i + 2);
-    if (q1 < 0 || q1 == i + 2 || q1 + 2 >= v.size() || v[q1 + 2] != '?')
-        return -1;
-    const char codage = v[q1 + 1];
-    if (codage != 'B' && codage != 'b' && codage != 'Q' && codage != 'q')
-        return -1;
-    for (qsizetype k = i + 2; k < q1; ++k) {
-        const char c = v[k];
-        if (EstBlanc(c) || c == '\r' || c == '\n' || c == '"' || c == '(' || c == ')')
-            return -1;
-    }
-    const qsizetype ferme = v.indexOf("?=", q1 + 3);
-    if (ferme < 0)
-        return -1;
-    for (qsizetype k = q1 + 3; k < ferme; ++k) {
-        if (v[k] == '\r' || v[k] == '\n')
-            return -1;
-    }
-    return ferme + 2;
-}
-
 // The character-code table's codes: quoted-printable codes begin with "=",
 // named and numeric entities with "&". A text without either has none, and
 // the table need not be walked.
@@ -78,8 +51,9 @@ QString SansFinsLigne(QString t)
     return t;
 }
 
-// Bytes in the charset a part names; without a name, UTF-8 when the bytes
-// are valid UTF-8, else ISO Latin 1.
+// Bytes in the charset a part names (a charset the list does not name: the
+// system's converter of that name, else ISO Latin 1); without a name, UTF-8
+// when the bytes are valid UTF-8, else ISO Latin 1.
 QString LireCharset(const ContexteDecodage &ctx, const QByteArray &octets, const QByteArray &charset)
 {
     if (octets.isEmpty())
@@ -91,20 +65,7 @@ QString LireCharset(const ContexteDecodage &ctx, const QByteArray &octets, const
             return s;
         return QString::fromLatin1(octets);
     }
-    qint16 rang = textcodec::RangDuCharset(ctx.EncodFich, QString::fromLatin1(charset));
-    if (rang < 0 || rang >= ctx.EncodFich.size())
-        rang = textcodec::RangLatin1;
-    if (rang < ctx.EncodFich.size())
-        return textcodec::DecodeOctets(ctx.EncodFich.at(rang), octets);
-    return QString::fromLatin1(octets);
-}
-
-// Start of the line that holds position `pos`.
-qsizetype DebutLigne(const QByteArray &s, qsizetype pos)
-{
-    while (pos > 0 && s.at(pos - 1) != '\n')
-        --pos;
-    return pos;
+    return textcodec::DecodeCharset(ctx.EncodFich, QString::fromLatin1(charset), octets);
 }
 
 // The next line after the one that starts at `pos` (the text's size at the end).
@@ -126,22 +87,34 @@ bool CommencePar(const QByteArray &s, qsizetype pos, QByteArrayView motif)
     return qstrnicmp(s.constData() + pos, motif.data(), motif.size()) == 0;
 }
 
-// The header block around the header line that starts at `ligne`: back to the
-// line after an empty line, a boundary line ("--…") or the text's start, on
-// to the first empty line.
-QByteArray BlocAutour(const QByteArray &s, qsizetype ligne)
+// The header line that starts at `pos` is one of `nom` (letter case
+// ignored, blanks allowed before the colon): the position of its colon, else -1.
+qsizetype DeuxPointsDe(const QByteArray &s, qsizetype pos, QByteArrayView nom)
 {
-    qsizetype debut = ligne;
-    while (debut > 0) {
-        const qsizetype prec = DebutLigne(s, debut - 1);
-        if (LigneVide(s, prec) || CommencePar(s, prec, "--"))
-            break;
-        debut = prec;
-    }
-    qsizetype fin = ligne;
-    while (fin < s.size() && !LigneVide(s, fin))
+    if (pos >= s.size() || EstBlanc(s.at(pos)) || !CommencePar(s, pos, nom))
+        return -1;
+    qsizetype k = pos + nom.size();
+    while (k < s.size() && EstBlanc(s.at(k)))
+        ++k;
+    return k < s.size() && s.at(k) == ':' ? k : -1;
+}
+
+// The value of the header line whose colon stands at `deuxPoints`, with its
+// continuation lines, unfolded and trimmed.
+QByteArray ValeurLigne(const QByteArray &s, qsizetype deuxPoints)
+{
+    qsizetype fin = LigneSuivante(s, deuxPoints);
+    while (fin < s.size() && EstBlanc(s.at(fin)))
         fin = LigneSuivante(s, fin);
-    return s.mid(debut, fin - debut);
+    return textcodec::DeplieEntete(QByteArrayView(s).sliced(deuxPoints + 1, fin - deuxPoints - 1)).trimmed();
+}
+
+QByteArray TypeDeValeur(QByteArray t)
+{
+    const qsizetype pv = t.indexOf(';');
+    if (pv >= 0)
+        t.truncate(pv);
+    return t.trimmed().toLower();
 }
 
 QByteArray TypeDeBloc(const QByteArray &bloc)
@@ -221,11 +194,12 @@ QString ContexteDecodage::Date_ft(const QDateTime &date, bool longue, bool heure
 QString DecodeEntete(const ContexteDecodage &ctx, QByteArrayView brute)
 {
     const QByteArray v = textcodec::DeplieEntete(brute);
+    textcodec::LecteurMotsCodes mots(v);
     QString res;
     qsizetype copie = 0;
     qsizetype i = v.indexOf("=?");
     while (i >= 0) {
-        qsizetype fin = FinMotCode(v, i);
+        qsizetype fin = mots.Fin(i);
         if (fin < 0) {
             i = v.indexOf("=?", i + 1);
             continue;
@@ -237,7 +211,7 @@ QString DecodeEntete(const ContexteDecodage &ctx, QByteArrayView brute)
             qsizetype j = fin;
             while (j < v.size() && EstBlanc(v.at(j)))
                 ++j;
-            const qsizetype suite = FinMotCode(v, j);
+            const qsizetype suite = mots.Fin(j);
             if (suite < 0)
                 break;
             fin = suite;
@@ -349,14 +323,67 @@ QByteArray EntetesPartie(const QByteArray &source, bool html)
         return QByteArray();
     }
     const QByteArrayView voulu = html ? QByteArrayView("text/html") : QByteArrayView("text/plain");
+    // One pass over the lines. The block of a "Content-Type:" line runs from
+    // the line after the last empty or boundary ("--…") line before it to
+    // the next empty line; its type is that of its first Content-Type
+    // header, and it is an attachment when its first Content-Disposition
+    // header says so. Every "Content-Type:" line between two such lines has
+    // the same block: it is looked at once.
+    qsizetype debutBloc = finHaut;
+    qsizetype premierType = -1; // colon of the first Content-Type header since debutBloc
+    bool examine = false;       // the block of this stretch has been looked at
+    qsizetype finBloc = -1;     // the next empty line, once looked for
+    // The first Content-Disposition line at or after dispoDepuis and before
+    // the next empty line (dispo, -1 when none), and where that search stopped.
+    qsizetype dispoDepuis = -1, dispo = -1, dispoArret = -1;
+    QByteArray valeurDispo;
+    qsizetype valeurDispoDe = -1;
     qsizetype pos = finHaut;
     while (pos < source.size()) {
-        if (CommencePar(source, pos, "Content-Type:")) {
-            const QByteArray bloc = BlocAutour(source, pos);
-            if (TypeDeBloc(bloc) == voulu && !BlocEstPieceJointe(bloc))
-                return bloc;
+        const qsizetype suivante = LigneSuivante(source, pos);
+        if (LigneVide(source, pos) || CommencePar(source, pos, "--")) {
+            debutBloc = suivante;
+            premierType = -1;
+            examine = false;
+            pos = suivante;
+            continue;
         }
-        pos = LigneSuivante(source, pos);
+        if (premierType < 0)
+            premierType = DeuxPointsDe(source, pos, "Content-Type");
+        if (!examine && CommencePar(source, pos, "Content-Type:")) {
+            examine = true;
+            if (finBloc < pos) {
+                finBloc = pos;
+                while (finBloc < source.size() && !LigneVide(source, finBloc))
+                    finBloc = LigneSuivante(source, finBloc);
+            }
+            if (TypeDeValeur(ValeurLigne(source, premierType)) == voulu) {
+                // The first Content-Disposition header of the block.
+                if (dispoDepuis < 0 || dispoDepuis > debutBloc || debutBloc > dispoArret) {
+                    dispoDepuis = debutBloc;
+                    dispo = -1;
+                    qsizetype l = debutBloc;
+                    for (; l < source.size() && !LigneVide(source, l); l = LigneSuivante(source, l)) {
+                        if (DeuxPointsDe(source, l, "Content-Disposition") >= 0) {
+                            dispo = l;
+                            break;
+                        }
+                    }
+                    dispoArret = l;
+                }
+                bool pieceJointe = false;
+                if (dispo >= 0 && dispo < finBloc) {
+                    if (valeurDispoDe != dispo) {
+                        valeurDispo = ValeurLigne(source, DeuxPointsDe(source, dispo, "Content-Disposition"));
+                        valeurDispoDe = dispo;
+                    }
+                    pieceJointe = valeurDispo.trimmed().toLower().startsWith("attachment");
+                }
+                if (!pieceJointe)
+                    return source.mid(debutBloc, finBloc - debutBloc);
+            }
+        }
+        pos = suivante;
     }
     return QByteArray();
 }

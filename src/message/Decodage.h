@@ -82,7 +82,8 @@ QByteArray ParametreContentType(const QByteArray &bloc, QByteArrayView param);
 // A body as text: decoded from its own transfer encoding (base64 or
 // quoted-printable; with no header block found, base64 when `base64Repli`),
 // read in its own charset (a charset that names no encoding of the list is
-// read as ISO Latin 1; without one, UTF-8 when valid), line ends made CR LF.
+// read by the system's converter of that name, else as ISO Latin 1; without
+// one, UTF-8 when valid), line ends made CR LF.
 // `qpDecode` tells whether codes were decoded here.
 struct CorpsDecode {
     QString texte;

@@ -18,6 +18,21 @@ bool EstSep(QStringView ligne)
     return true;
 }
 
+// What a person reads in the history: every control character of the
+// message (NUL included, and the C1 range some charsets leave behind) is a
+// blank. A body keeps its line ends and tabs; a one-line field keeps none.
+QString Lisible(const QString &texte, bool corps)
+{
+    QString r = texte;
+    for (QChar &c : r) {
+        const char16_t u = c.unicode();
+        const bool controle = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (controle && !(corps && (u == u'\r' || u == u'\n' || u == u'\t')))
+            c = QLatin1Char(' ');
+    }
+    return r;
+}
+
 } // namespace
 
 QString SepHist()
@@ -57,15 +72,15 @@ QString ConstruireEnregHist(const FicheMess &fiche, const QString &de, const QSt
 {
     QString r;
     r += Localisation::Txt_Date() + dateLongue + kFinLigne;
-    r += Localisation::StText_Exped() + de + kFinLigne;
-    r += Localisation::StText_Destinat() + fiche.EmailDestA + kFinLigne;
+    r += Localisation::StText_Exped() + Lisible(de, false) + kFinLigne;
+    r += Localisation::StText_Destinat() + Lisible(fiche.EmailDestA, false) + kFinLigne;
     if (!fiche.EmailDestCC.isEmpty())
-        r += Localisation::StText_DestCc() + fiche.EmailDestCC + kFinLigne;
-    r += Localisation::StText_Objet() + objet + kFinLigne;
+        r += Localisation::StText_DestCc() + Lisible(fiche.EmailDestCC, false) + kFinLigne;
+    r += Localisation::StText_Objet() + Lisible(objet, false) + kFinLigne;
     r += Localisation::Txt_Taille() + fiche.EmailTaille + Localisation::Txt_octets() + kFinLigne;
-    r += Localisation::Txt_PiecesJointes() + (fiche.EmailPJ.isEmpty() ? Localisation::Txt_Aucune() : fiche.EmailPJ)
-        + kFinLigne;
-    r += ProtegeSepHist(!fiche.EmailTHtml.isEmpty() ? fiche.EmailTHtml : fiche.EmailPText);
+    r += Localisation::Txt_PiecesJointes()
+        + (fiche.EmailPJ.isEmpty() ? Localisation::Txt_Aucune() : Lisible(fiche.EmailPJ, false)) + kFinLigne;
+    r += ProtegeSepHist(Lisible(!fiche.EmailTHtml.isEmpty() ? fiche.EmailTHtml : fiche.EmailPText, true));
     r += kFinLigne + SepHist() + kFinLigne;
     return r;
 }

@@ -14,6 +14,9 @@ QString SepHist();
 // The record of a message: `de` and `objet` are the list row's "De" and
 // "Objet" cells, `dateLongue` its date as the long form with time.
 //
+// The history is read by a person: every control character of the message
+// (NUL included) is written as a blank; the body keeps its line ends and tabs.
+//
 // The history file is trimmed record by record at lines of exactly 89 "*";
 // a body line that is exactly such a line gets one blank after it here, so
 // that it can never be taken for the end of a record.

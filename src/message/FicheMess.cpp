@@ -11,14 +11,15 @@ QByteArray ValeurIdentite(const platform::MimeMessage &m, const char *nom)
     return textcodec::DeplieEntete(m.header(QByteArray(nom))).trimmed();
 }
 
-// The body as received: what follows the first empty line.
-QByteArray CorpsBrut(const QByteArray &brut)
+// Where the body begins: after the first empty line (the whole answer when
+// there is none).
+qsizetype DebutCorps(const QByteArray &brut)
 {
     qsizetype fin = brut.indexOf("\r\n\r\n");
     if (fin >= 0)
-        return brut.mid(fin + 4);
+        return fin + 4;
     fin = brut.indexOf("\n\n");
-    return fin >= 0 ? brut.mid(fin + 2) : QByteArray();
+    return fin >= 0 ? fin + 2 : brut.size();
 }
 
 } // namespace
@@ -53,7 +54,7 @@ FicheMess CreerFicheMess(const ContexteDecodage &ctx, const platform::MimeMessag
     return f;
 }
 
-bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage &reponse)
+bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage &reponse, int lignes)
 {
     if (liste.isNull() || reponse.isNull())
         return false;
@@ -62,12 +63,22 @@ bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage
     if (liste.subject().compare(reponse.subject(), Qt::CaseInsensitive) != 0)
         return false;
     const QByteArray id = ValeurIdentite(liste, "Message-ID");
-    const QByteArray date = ValeurIdentite(liste, "Date");
-    if (id != ValeurIdentite(reponse, "Message-ID") || date != ValeurIdentite(reponse, "Date"))
+    if (id != ValeurIdentite(reponse, "Message-ID"))
         return false;
-    if (!id.isEmpty() || !date.isEmpty())
-        return true;
-    // Neither header to tell two messages apart: the lines read again must
-    // be the first lines of the body listed.
-    return CorpsBrut(liste.rawSource()).startsWith(CorpsBrut(reponse.rawSource()));
+    if (!id.isEmpty())
+        return ValeurIdentite(liste, "Date") == ValeurIdentite(reponse, "Date");
+
+    // No Message-ID: the very bytes the user saw.
+    const QByteArray a = liste.rawSource();
+    const QByteArray b = reponse.rawSource();
+    const qsizetype corpsA = DebutCorps(a);
+    const qsizetype corpsB = DebutCorps(b);
+    if (corpsA != corpsB || QByteArrayView(a).first(corpsA) != QByteArrayView(b).first(corpsB))
+        return false;
+    qsizetype fin = corpsA;
+    for (int i = 0; i < lignes && fin < a.size(); ++i) {
+        const qsizetype nl = a.indexOf('\n', fin);
+        fin = nl < 0 ? a.size() : nl + 1;
+    }
+    return QByteArrayView(b).sliced(corpsB) == QByteArrayView(a).sliced(corpsA, fin - corpsA);
 }

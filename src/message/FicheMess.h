@@ -28,9 +28,11 @@ struct FicheMess {
 FicheMess CreerFicheMess(const ContexteDecodage &ctx, const platform::MimeMessage &message, bool base64,
                          int nbLignChargees);
 
-// True when the answer to a second TOP is the message a row was made from:
-// same sender and subject (letter case ignored, no decoding, no trimming),
-// and the same Message-ID and Date values (unfolded, exact). A message that
-// lacks one of these headers must lack it in both; one that lacks both must
-// also begin its body with the lines read again.
-bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage &reponse);
+// True when the answer to a second TOP (`lignes` lines) is the message a row
+// was made from: same sender and subject (letter case ignored, no decoding,
+// no trimming) and the same Message-ID (unfolded, exact). With a Message-ID,
+// the Date values must be the same too. Without one, nothing short of the
+// whole of what the user saw tells two messages apart: the header block
+// must be the same byte for byte, and the lines read again must be the
+// first `lignes` lines of the body listed (all of it when it has fewer).
+bool MemeMessage(const platform::MimeMessage &liste, const platform::MimeMessage &reponse, int lignes);

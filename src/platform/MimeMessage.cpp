@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -137,6 +139,111 @@ qsizetype scanHeaders(const QByteArray &raw, qsizetype pos, QList<MimeMessage::H
     return raw.size();
 }
 
+// The headers the parser needs to find the parts and their bodies.
+bool isStructuralHeader(const char *p, qsizetype n)
+{
+    return (n >= 8 && qstrnicmp(p, "content-", 8) == 0) || (n == 12 && qstrnicmp(p, "mime-version", 12) == 0);
+}
+
+// What the MIME parser is given: the message with the same length and the
+// same line positions in its parts, but nothing the parser would spend more
+// than linear time on.
+//  - Every "=?" becomes "=_": the parser decodes encoded words as it reads
+//    headers, and looks for the end of each one to the end of the value, so
+//    a value full of openings cost it the square of its length. The program
+//    decodes header values itself, from the bytes as received.
+//  - In the top-level block, every run of lines the parser has no use for
+//    (headers other than Content-* and MIME-Version, their continuation
+//    lines, stray lines) becomes one header "X:" of blanks: the program
+//    reads those headers itself, and a flood of them, or an endless address
+//    list, costs the parser nothing then.
+//  - Past the first kMaxContainers "Content-Type:" lines that open a
+//    multipart or a message, the type becomes "x…": the parser reads
+//    containers by recursion, and thousands of them nested would exhaust its
+//    stack (the program takes no part from deeper than a few levels anyway).
+// Bodies are taken back from the received bytes at the same places.
+constexpr int kMaxContainers = 128;
+
+// The parser reads at most the first 2 MiB of an answer (to the end of a
+// line): the parts and bodies of a longer one come from that much of it,
+// so that taking in any answer costs a bounded time. Headers are read from
+// the whole answer.
+constexpr qsizetype kMaxLuParLeParseur = 2 * 1024 * 1024;
+
+qsizetype partLuParLeParseur(const QByteArray &copy)
+{
+    if (copy.size() <= kMaxLuParLeParseur)
+        return copy.size();
+    const qsizetype nl = copy.lastIndexOf('\n', kMaxLuParLeParseur - 1);
+    return nl > 0 ? nl + 1 : kMaxLuParLeParseur;
+}
+
+QByteArray copyForParser(const QByteArray &raw, qsizetype bodyStart)
+{
+    QByteArray c = raw;
+    char *p = c.data();
+    const qsizetype n = c.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (p[i] == '=' && p[i + 1] == '?')
+            p[i + 1] = '_';
+    }
+    int containers = 0;
+    for (qsizetype i = 0; i + 13 < n; ++i) {
+        if ((i > 0 && p[i - 1] != '\n') || (p[i] != 'C' && p[i] != 'c') || qstrnicmp(p + i, "content-type", 12) != 0)
+            continue;
+        qsizetype k = i + 12;
+        while (k < n && isBlank(p[k]))
+            ++k;
+        if (k >= n || p[k] != ':')
+            continue;
+        ++k;
+        // Blanks, and line ends that fold the value onto the next line.
+        while (k < n && (isBlank(p[k]) || ((p[k] == '\r' || p[k] == '\n') && k + 1 < n && (isBlank(p[k + 1]) || (p[k] == '\r' && p[k + 1] == '\n' && k + 2 < n && isBlank(p[k + 2]))))))
+            ++k;
+        const bool container = (n - k >= 10 && qstrnicmp(p + k, "multipart/", 10) == 0)
+            || (n - k >= 8 && qstrnicmp(p + k, "message/", 8) == 0);
+        if (container && ++containers > kMaxContainers)
+            p[k] = 'x';
+        i = k;
+    }
+    qsizetype runStart = -1, runEnd = -1; // [runStart, runEnd): lines to blank
+    bool keeping = false;                 // the current header is a structural one
+    auto closeRun = [&] {
+        if (runStart >= 0 && runEnd - runStart >= 2) {
+            std::fill(p + runStart, p + runEnd, ' ');
+            p[runStart] = 'X';
+            p[runStart + 1] = ':';
+        }
+        runStart = -1;
+    };
+    qsizetype pos = 0;
+    while (pos < bodyStart && pos < n) {
+        const Line l = lineAt(c, pos);
+        if (isEmptyLine(l))
+            break;
+        const char *q = p + l.pos;
+        const qsizetype len = l.contentEnd - l.pos;
+        qsizetype colon = 0;
+        if (len > 0 && isBlank(q[0])) {
+            // a continuation line goes with its header
+        } else if (const qsizetype nameLen = headerName(q, len, &colon); nameLen > 0) {
+            keeping = isStructuralHeader(q, nameLen);
+        } else {
+            keeping = false;
+        }
+        if (keeping) {
+            closeRun();
+        } else {
+            if (runStart < 0)
+                runStart = l.pos;
+            runEnd = l.contentEnd;
+        }
+        pos = l.next;
+    }
+    closeRun();
+    return c;
+}
+
 QByteArray unfold(QByteArray v)
 {
     v.replace("\r\n", "");
@@ -209,7 +316,9 @@ QByteArray rawParameter(const QByteArray &headerValue, const QByteArray &param)
     return joined;
 }
 
-QByteArray rawHeaderOf(GMimeObject *obj, const char *name)
+// A header of a part as received: read from the received bytes at the place
+// the parser found it (the parser's own copy has its "=?" changed).
+QByteArray rawHeaderOf(GMimeObject *obj, const char *name, const QByteArray &raw)
 {
     GMimeHeaderList *list = g_mime_object_get_header_list(obj);
     if (!list)
@@ -217,8 +326,23 @@ QByteArray rawHeaderOf(GMimeObject *obj, const char *name)
     GMimeHeader *h = g_mime_header_list_get_header(list, name);
     if (!h)
         return {};
-    const char *raw = g_mime_header_get_raw_value(h);
-    return raw ? QByteArray(raw).trimmed() : QByteArray();
+    const gint64 offset = g_mime_header_get_offset(h);
+    if (offset >= 0 && offset < raw.size()) {
+        const Line l = lineAt(raw, qsizetype(offset));
+        qsizetype colon = 0;
+        const qsizetype n = headerName(raw.constData() + l.pos, l.contentEnd - l.pos, &colon);
+        if (n > 0 && qstrnicmp(raw.constData() + l.pos, name, qMax<qsizetype>(n, qstrlen(name))) == 0) {
+            qsizetype end = l.contentEnd;
+            for (qsizetype next = l.next; next < raw.size() && isBlank(raw.at(next));) {
+                const Line c = lineAt(raw, next);
+                end = c.contentEnd;
+                next = c.next;
+            }
+            return raw.mid(l.pos + colon + 1, end - l.pos - colon - 1).trimmed();
+        }
+    }
+    const char *value = g_mime_header_get_raw_value(h);
+    return value ? QByteArray(value).trimmed() : QByteArray();
 }
 
 QByteArray mimeTypeOf(GMimeObject *obj)
@@ -241,15 +365,18 @@ bool isAttachmentDisposition(GMimeObject *obj)
     return disp && g_ascii_strcasecmp(disp, "attachment") == 0;
 }
 
-QByteArray attachmentName(GMimeObject *obj)
+QByteArray attachmentName(GMimeObject *obj, const QByteArray &raw)
 {
-    QByteArray name = rawParameter(rawHeaderOf(obj, "Content-Disposition"), "filename");
+    QByteArray name = rawParameter(rawHeaderOf(obj, "Content-Disposition", raw), "filename");
     if (name.isEmpty())
-        name = rawParameter(rawHeaderOf(obj, "Content-Type"), "name");
+        name = rawParameter(rawHeaderOf(obj, "Content-Type", raw), "name");
     return name;
 }
 
-QByteArray contentBytes(GMimePart *part)
+// A part's body in its transfer encoding, as received: the parser read it
+// from its own copy, whose bytes stand at the same places as the received
+// ones.
+QByteArray contentBytes(GMimePart *part, const QByteArray &raw, const QByteArray &copy)
 {
     GMimeDataWrapper *w = g_mime_part_get_content(part);
     if (!w)
@@ -262,6 +389,7 @@ QByteArray contentBytes(GMimePart *part)
     if (len > 0)
         out.reserve(len);
     g_mime_stream_reset(st);
+    const gint64 start = g_mime_stream_tell(st);
     char buf[65536];
     for (;;) {
         const gssize n = g_mime_stream_read(st, buf, sizeof buf);
@@ -269,11 +397,16 @@ QByteArray contentBytes(GMimePart *part)
             break;
         out.append(buf, n);
     }
+    if (start >= 0 && start + out.size() <= copy.size()
+        && std::memcmp(copy.constData() + start, out.constData(), size_t(out.size())) == 0)
+        return raw.mid(qsizetype(start), out.size());
     return out;
 }
 
 struct Walker
 {
+    const QByteArray &raw;  // the bytes as received
+    const QByteArray &copy; // what the parser read
     QByteArray plain;
     QByteArray html;
     QList<MimeMessage::Attachment> attachments;
@@ -315,15 +448,15 @@ struct Walker
         }
         const QByteArray type = mimeTypeOf(obj);
         const bool attached = isAttachmentDisposition(obj);
-        const QByteArray name = attachmentName(obj);
+        const QByteArray name = attachmentName(obj, raw);
         if (GMIME_IS_PART(obj) && !attached) {
             if (type == "text/plain" && !havePlain) {
-                plain = contentBytes(GMIME_PART(obj));
+                plain = contentBytes(GMIME_PART(obj), raw, copy);
                 havePlain = true;
                 return;
             }
             if (type == "text/html" && !haveHtml) {
-                html = contentBytes(GMIME_PART(obj));
+                html = contentBytes(GMIME_PART(obj), raw, copy);
                 haveHtml = true;
                 return;
             }
@@ -358,7 +491,7 @@ bool isBoundaryLine(const char *p, qsizetype len, const QSet<QByteArray> &bounda
 
 // The source as this object writes it: header lines of the message and of
 // every part read "Name: value"; all other bytes, line ends included, stay.
-QByteArray writeSource(const QByteArray &raw, const QSet<QByteArray> &boundaries)
+QByteArray writeSource(const QByteArray &raw, const QByteArray &copy, const QSet<QByteArray> &boundaries)
 {
     QByteArray out;
     out.reserve(raw.size() + 64);
@@ -392,7 +525,8 @@ QByteArray writeSource(const QByteArray &raw, const QSet<QByteArray> &boundaries
             }
         } else {
             bool closing = false;
-            if (isBoundaryLine(p, len, boundaries, &closing))
+            // The boundaries are the parser's, as its copy writes them.
+            if (isBoundaryLine(copy.constData() + l.pos, len, boundaries, &closing))
                 inHeaders = !closing;
             out.append(p, l.next - l.pos);
         }
@@ -414,12 +548,13 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
 
     // Top-level headers straight from the bytes, so that a NUL inside a value
     // does not cut it short.
-    scanHeaders(raw, 0, &d->headers);
+    const qsizetype bodyStart = scanHeaders(raw, 0, &d->headers);
 
     initGMime();
     KeepConvertersLoaded(raw);
-    Walker walker;
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size()));
+    const QByteArray copy = copyForParser(raw, bodyStart);
+    Walker walker{raw, copy};
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(copy.constData(), size_t(partLuParLeParseur(copy)));
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
     if (message) {
@@ -432,7 +567,7 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
     d->plain = walker.plain;
     d->html = walker.html;
     d->attachments = walker.attachments;
-    d->source = writeSource(raw, walker.boundaries);
+    d->source = writeSource(raw, copy, walker.boundaries);
 }
 
 QByteArray MimeMessage::composePlainText(const OutgoingMail &mail, const QString &mailer)

@@ -19,7 +19,9 @@ namespace platform {
 //
 // Whatever the input (a multipart cut off before its closing boundary, base64
 // cut mid-quantum, no blank line after the headers, NUL bytes, megabyte-long
-// lines) the object is built; missing pieces are empty.
+// lines) the object is built; missing pieces are empty. The time it takes
+// grows with the input's length, never with its square; parts and bodies
+// come from the first 2 MiB of the input.
 //
 // Cheap to copy (implicitly shared, immutable).
 class MimeMessage

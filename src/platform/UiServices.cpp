@@ -63,6 +63,11 @@ qint16 UiRecorder::MessageDialog(const MessageDialogRequest &request)
     return dialogAnswers.isEmpty() ? defaultAnswer : dialogAnswers.takeFirst();
 }
 
+void UiRecorder::WaitForMessagesRead()
+{
+    ++messageWaits;
+}
+
 QString UiRecorder::ChooseFile(const FileChooserRequest &request)
 {
     choosers.append(request);

@@ -17,7 +17,7 @@ struct MessageDialogRequest {
     QString cancel;
     QString alternate;
     qint16 icon = 0;         // 0 note, 1 caution
-    qint16 escapeAnswer = 2; // what Escape and a window close answer; 0 when that button does not show
+    qint16 escapeAnswer = 2; // what Escape answers; 0 when that button does not show (a window close answers 0)
 };
 
 // Answers of a message dialog.
@@ -52,6 +52,12 @@ public:
     virtual qint16 MessageDialog(const MessageDialogRequest &request) = 0;
     // Shows a modal file chooser; the chosen path as named, empty when cancelled.
     virtual QString ChooseFile(const FileChooserRequest &request) = 0;
+    // The program is about to end: returns once the user has read the plain
+    // message boxes still showing (they often say why it ends).
+    virtual void WaitForMessagesRead() {}
+    // A quit that nothing may hold up: every box and dialog showing closes at
+    // once (a dialog answers 0, a chooser is cancelled).
+    virtual void CloseAllForQuit() {}
 };
 
 // The installed services; a silent default before one is installed, which
@@ -73,8 +79,12 @@ public:
     void PlainMessage(const QString &text) override;
     qint16 MessageDialog(const MessageDialogRequest &request) override;
     QString ChooseFile(const FileChooserRequest &request) override;
+    void WaitForMessagesRead() override;
 
     int beeps = 0;
+    // Times the program waited for its plain messages to be read before it
+    // ended (the recorder's messages are read at once).
+    int messageWaits = 0;
     QStringList plainMessages;
     QList<MessageDialogRequest> dialogs;
     QList<FileChooserRequest> choosers;

@@ -108,9 +108,11 @@ QByteArray Decoder(const QString &texte, const QByteArray &clef, const QString &
     out.reserve(texte.size() / 2);
     if (valide && (texte.size() % 2 != 0 || N == 0))
         *valide = false;
-    for (qsizetype j = 0; j + 1 < texte.size(); j += 2) {
+    for (qsizetype j = 0; j < texte.size(); j += 2) {
         const int p1 = PositionDe(table, alphabet, texte[j]);
-        const int p2 = PositionDe(table, alphabet, texte[j + 1]);
+        // A lone last character still gives its byte, its missing partner
+        // counting as a character not in the alphabet.
+        const int p2 = j + 1 < texte.size() ? PositionDe(table, alphabet, texte[j + 1]) : 0;
         const qsizetype m = j / 2 + 1;
         const int k = quint8(clef[m % K]);
         const int brut = (p1 - 1) * N + (p2 - 1);

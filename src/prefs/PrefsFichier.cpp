@@ -1,6 +1,7 @@
 #include "prefs/PrefsFichier.h"
 
 #include "core/AppState.h"
+#include "core/Validateurs.h"
 #include "platform/UiServices.h"
 #include "prefs/Trousseau.h"
 #include "util/Fncts.h"
@@ -49,9 +50,9 @@ bool EstDossierPortable(const QString &dossierPref, const QString &dossierProgra
 {
     if (dossierPref.isEmpty() || dossierProgramme.isEmpty())
         return false;
-    // File names are case-sensitive here: two names that differ in case are two folders.
+    // Letter case ignored, as on the systems the preferences file comes from.
     const QString portable = QDir::cleanPath(QDir(dossierProgramme).absoluteFilePath(QStringLiteral("SordanePrefs")));
-    return QDir::cleanPath(QFileInfo(dossierPref).absoluteFilePath()) == portable;
+    return QDir::cleanPath(QFileInfo(dossierPref).absoluteFilePath()).compare(portable, Qt::CaseInsensitive) == 0;
 }
 
 bool ModeTrousseau(const AppState &app, const QString &dossierProgramme)
@@ -149,7 +150,8 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
         }
     }
 
-    m = PrefsModel::Lire(octets, TexteDateSQL(app.DateDuJour), Localisation::Txt_Compte_par_defaut());
+    m = PrefsModel::Lire(octets, TexteDateSQL(app.DateDuJour), Localisation::Txt_Compte_par_defaut(),
+                         ReglesApp::MailAppParDefaut());
     m.Lecture.LectureEchouee = illisible;
     const QSize ecran = TailleEcran();
     m.FenetreWinMain = RegleCadre(m.FenetreWinMain, ecran.width(), ecran.height());

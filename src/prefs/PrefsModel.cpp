@@ -140,7 +140,8 @@ private:
 };
 
 // The stored form of a password: scrambled, or kept as it was read when it
-// could not be unscrambled and nobody has set it since.
+// could not be unscrambled and nobody has set it since (setting it, even to
+// nothing, drops the kept form: PoserPassIn, PoserPassOut).
 QString PassAStocker(const QString &clair, const QString &stocke, const QString &clef)
 {
     if (clair.isEmpty() && !stocke.isEmpty())
@@ -426,9 +427,11 @@ QByteArray PrefsModel::Ecrire(bool modeTrousseau) const
 
 // --- reading -----------------------------------------------------------------
 
-PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut)
+PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut,
+                            const QString &mailAppDefaut)
 {
     PrefsModel m;
+    m.PathMailApp = mailAppDefaut;
     m.DateLaunch = dateDuJour;
     m.DateDerLaunch = DateDeTexteSQL(dateDuJour);
 

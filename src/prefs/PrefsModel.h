@@ -74,7 +74,7 @@ struct PrefsModel {
     QString FichierLog;                      // 11: path text, empty for none
     qint32 HistMaxTaille = 200;              // 12: thousands of bytes, at least 100
     qint16 EncodageHist = 0;                 // 13: 0 .. 105
-    QString PathMailApp = QStringLiteral(":Mail.app"); // 14
+    QString PathMailApp;                     // 14: empty for none
     bool LaunchAppApresPurge = false;        // 15
     bool ReleverApresPurge = false;          // 16
     bool ReleverAuto = false;                // 17
@@ -121,9 +121,11 @@ struct PrefsModel {
 
     // Reads a file's bytes. `dateDuJour` is the launch date text of this run
     // (what a file without "Date Launch" counts as); `nomCompteDefaut` the name
-    // of an account made from defaults. Whatever the bytes, the result has at
-    // least one account.
-    static PrefsModel Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut);
+    // of an account made from defaults; `mailAppDefaut` the mail program a
+    // file without "Path Mail App" gets (ReglesApp::MailAppParDefaut()).
+    // Whatever the bytes, the result has at least one account.
+    static PrefsModel Lire(const QByteArray &octets, const QString &dateDuJour, const QString &nomCompteDefaut,
+                           const QString &mailAppDefaut = QString());
 };
 
 // An account made of the defaults (the name given).

@@ -44,6 +44,17 @@ QCoro::Task<> RunsMess::TimerFinRelMess_Action()
             co_return;
     }
     m_fen.AffInfos(TexteProchainReleve());
+    if (!TampAlerte.isEmpty()) {
+        // A server announced more than the list holds.
+        Fncts::BeepNbT(3);
+        if (m_etat.DrapRelAuto)
+            m_fen.AffInfos(TampAlerte.value(0));
+        else
+            Fncts::MyDialogBox(TampAlerte.value(0), TampAlerte.value(1), Localisation::Btn_Ok(), QString(), QString(),
+                               1);
+        if (!self)
+            co_return;
+    }
     m_liste.CompterMessages(true);
     const int nbTous = m_liste.NbTousMess;
     m_fen.AffFin(Num(nbTous) + Localisation::Txt_message());
@@ -143,7 +154,7 @@ QCoro::Task<> RunsMess::TimerFinSuppMess_Action()
         // The same accounts as the last retrieval.
         BevBtnRelAct(m_cpteDernierReleve + 3, m_etat.DrapRelAuto);
     }
-    if (m_fen.LappApPurge())
+    if (m_fen.LappApPurge() && !m_app.QuitSystemeDemande)
         LancerMailApp();
     m_liste.RefreshPtitRond();
     Q_EMIT FinPurge();

@@ -9,6 +9,9 @@ namespace RunsInternes {
 inline const QString kErreur = QStringLiteral("Error ! Please contact the authors.");
 inline const QString kFinLigne = QStringLiteral("\r\n");
 
+// The lines the purge asks for again before it deletes a message.
+inline constexpr int kLignesControle = 20;
+
 inline QString Num(qint64 n)
 {
     return QString::number(n);

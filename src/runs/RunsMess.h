@@ -125,6 +125,19 @@ public:
     // keeps the mailbox itself).
     void Requete(qint16 no, const QString &texte, const QString &texteB);
 
+    // --- what a retrieval keeps ------------------------------------------------
+    // The list holds at most this many rows (rows and their sums are 16-bit
+    // values), and its records at most this many bytes as received: past
+    // either, a server's further messages are refused and what is listed
+    // stays. Tests give smaller bounds.
+    static constexpr int MaxLignesListe = 32767;
+    static constexpr qint64 MaxOctetsListe = qint64(512) * 1024 * 1024;
+    void SetLimitesListe(int lignes, qint64 octets)
+    {
+        m_maxLignes = lignes;
+        m_maxOctets = octets;
+    }
+
     // --- run state ------------------------------------------------------------
     int CpteArelever = CpteArelInclus;
     int NbLignChargees = 20;
@@ -187,7 +200,9 @@ private:
     QCoro::Task<> SuppMessTsCptes();
     QCoro::Task<bool> SupprimerMessages(int first, QList<EnregEnAttente> &envoyes);
     QCoro::Task<QString> FaireHist(int index, int row);
-    QCoro::Task<> RemettreHist(const QList<EnregEnAttente> &envoyes);
+    QCoro::Task<> RemettreHist(const QList<EnregEnAttente> &envoyes, bool intacte);
+    // The history written to its file, as at quit.
+    void SauverHist();
     QCoro::Task<> Poster(platform::CoopThread &thr, qint16 no, const QString &texte,
                          const QString &texteB = QString());
     QCoro::Task<> ErreurInterne(platform::CoopThread &thr, const QString &routine, const QString &texte);
@@ -232,6 +247,11 @@ private:
     platform::CoopThread *m_relPropre = nullptr;
     platform::CoopThread *m_suppPropre = nullptr;
     QList<QMetaObject::Connection> m_liens; // of the engine's own timers
+
+    int m_maxLignes = MaxLignesListe;
+    qint64 m_maxOctets = MaxOctetsListe;
+    qint64 m_octetsFiches = 0; // bytes received of the records of this retrieval
+    bool ListePleine() const;
 
     qint64 m_derActionRel = 0;  // last accepted Retrieve action (ticks)
     qint64 m_derActionSupp = 0; // last accepted Purge action (ticks)

@@ -6,10 +6,13 @@
 #include "core/Fncts.h"
 #include "platform/CoopThread.h"
 #include "platform/UiServices.h"
+#include "prefs/Historique.h"
+#include "prefs/PrefsFichier.h"
 #include "runs/RunsInternes.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
 
+#include <QDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTimer>
@@ -115,11 +118,14 @@ QCoro::Task<> RunsMess::SuppMessTsCptes()
             } else if (m_etat.ConnectEnCours) {
                 m_etat.ConnectEnCours = false;
             }
+            // The deletions ran to their end on a live session, unstopped (a
+            // connection being lost counts as lost).
+            const bool intacte = m_etat.Connecte && !m_etat.DeconnectEnCours && !Fncts::ArretUrg;
             co_await m_session->ConnectServeur(false);
             // The deletions are committed by the server's +OK to QUIT only:
             // the history learns of them now, not before.
             if (remettre)
-                co_await RemettreHist(envoyes);
+                co_await RemettreHist(envoyes, intacte);
         }
         co_await thr.Sleep(0);
     }
@@ -164,7 +170,7 @@ QCoro::Task<bool> RunsMess::SupprimerMessages(int first, QList<EnregEnAttente> &
             if (m_etat.Connecte && !m_etat.DeconnectEnCours && !Fncts::ArretUrg) {
                 m_etat.ReceptEnCours = true;
                 const qint64 envoi = Ticks();
-                m_session->RetrieveLines(IdMessage, 20);
+                m_session->RetrieveLines(IdMessage, kLignesControle);
                 co_await AttendreReponse(thr, Ms((m_app.ValSlidPause + 4) * 15), envoi);
             }
             const bool confirme = CtrlMail && IdMessage == row + 1 - first
@@ -215,7 +221,7 @@ QCoro::Task<QString> RunsMess::FaireHist(int index, int row)
                                   m_ctx.Date_ft(f.EmailDate, true, true));
 }
 
-QCoro::Task<> RunsMess::RemettreHist(const QList<EnregEnAttente> &envoyes)
+QCoro::Task<> RunsMess::RemettreHist(const QList<EnregEnAttente> &envoyes, bool intacte)
 {
     const bool quitOk = m_session && m_session->QuitAcquitte();
     QString texte;
@@ -230,8 +236,25 @@ QCoro::Task<> RunsMess::RemettreHist(const QList<EnregEnAttente> &envoyes)
     }
     m_app.WlogEcrEnCours = true;
     m_app.HistMessSupp += texte;
+    // The server has let these messages go: their records reach the disk
+    // now, so that a kill or a power cut later loses none of them.
+    if (!texte.isEmpty())
+        SauverHist();
     co_await Poster(*m_supp, ThrNoHistLog, texte);
     m_app.WlogEcrEnCours = false;
-    if (n > 0 && m_liste.NbTsMessMem > 0)
+    // The messages known before the next retrieval: fewer by those deleted
+    // when the purge ran its course; unknown after a stop or a lost session.
+    if (!intacte)
+        m_liste.NbTsMessMem = 0;
+    else if (m_liste.NbTsMessMem > 0)
         m_liste.NbTsMessMem = std::max(0, m_liste.NbTsMessMem - n);
+}
+
+void RunsMess::SauverHist()
+{
+    const QString dossier = Prefs::DossierPrefReel(m_app);
+    if (dossier.isEmpty())
+        return;
+    Prefs::HistSauver(m_app, QDir(dossier).filePath(Prefs::NomFichHist.toString()),
+                      Fncts::DefAppEncod.isEmpty() ? QByteArrayLiteral("UTF-8") : Fncts::DefAppEncod);
 }

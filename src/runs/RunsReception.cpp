@@ -16,6 +16,7 @@ using platform::MimeMessage;
 void RunsMess::CreerTabEmail(const MimeMessage &message, bool base64)
 {
     m_fiches.Ajouter(CreerFicheMess(m_ctx, message, base64, NbLignChargees));
+    m_octetsFiches += message.rawSource().size();
 }
 
 void RunsMess::TCPSocketPop3_TopLinesRetrieved(qint64 no, const MimeMessage &message)
@@ -28,7 +29,7 @@ void RunsMess::TCPSocketPop3_TopLinesRetrieved(qint64 no, const MimeMessage &mes
         if (m_etat.SupprOn) {
             // Purge: is the server's message still the one listed?
             const int index = m_liste.NoMessage;
-            CtrlMail = m_fiches.Existe(index) && MemeMessage(m_fiches.At(index).EmailNo, message);
+            CtrlMail = m_fiches.Existe(index) && MemeMessage(m_fiches.At(index).EmailNo, message, kLignesControle);
             if (no != qint64(IdMessage) && m_fen.PasSuppSiIDsDiff())
                 CtrlMail = false;
             ReprendreThread(*m_supp);

@@ -46,6 +46,8 @@ void RunsMess::ChgTimerRelAuto()
 
 void RunsMess::TimerRelAuto_Action()
 {
+    if (m_app.QuitSystemeDemande)
+        return;
     if (Fncts::DrapMenu) {
         BevBtnRelAct(0, true);
         return;

@@ -5,6 +5,7 @@
 #include "core/Fncts.h"
 #include "platform/CoopThread.h"
 #include "runs/RunsInternes.h"
+#include "util/Fncts.h"
 #include "util/Localisation.h"
 
 #include <QTimer>
@@ -67,6 +68,7 @@ QCoro::Task<> RunsMess::L_ThreadRelMess()
     m_cpteDernierReleve = CpteArelever;
     m_liste.ResetListe(CpteArelever != CpteArelInclus);
     ErreurID = false;
+    TampAlerte.clear();
     m_fen.AffInfos(Localisation::Txt_Pause());
     m_fen.AffFin(Localisation::Txt_Recept_en_cours());
     AffNbSpamDetails();
@@ -97,6 +99,7 @@ QCoro::Task<> RunsMess::RelMessTsCptes()
 {
     CoopThread &thr = *m_rel;
     m_fiches.Vider();
+    m_octetsFiches = 0;
     const qint64 attente = (m_app.DerServeurTicks + 60 - Ticks()) * 15;
     co_await thr.Sleep(Ms(int(std::clamp<qint64>(attente, 60, 900))));
 
@@ -110,7 +113,10 @@ QCoro::Task<> RunsMess::RelMessTsCptes()
         const bool choisi = !Fncts::ArretUrg
             && (CpteArelever == CpteArelTous || (CpteArelever == CpteArelInclus && m_comptes.Compte(c).Include)
                 || CpteArelever == c);
-        if (choisi && m_session) {
+        if (choisi && ListePleine()) {
+            // No room left in the list: the account is not asked at all.
+            m_comptes.SetNbMessage(c, -1);
+        } else if (choisi && m_session) {
             IdMessage = 0;
             co_await m_session->ConnectServeur(true);
             co_await Poster(thr, ThrNoCpteMess, Num(c));
@@ -142,7 +148,17 @@ QCoro::Task<> RunsMess::ReleverMessages()
     co_await thr.Sleep(Ms(60));
     m_session->SetTLRetrievEnCours(false);
 
+    const int annonces = m_comptes.NbMessage(c);
     for (int k = 1; k <= m_comptes.NbMessage(c); ++k) {
+        if (ListePleine()) {
+            // What the server still announces is refused; what is listed stays.
+            m_comptes.SetNbMessage(c, k - 1);
+            if (TampAlerte.isEmpty())
+                TampAlerte = QStringList{Fncts::FracJoindre(Localisation::Txt_ListePleine(),
+                                                            {nom, Num(annonces), Num(k - 1)}),
+                                         QString()};
+            break;
+        }
         ++m_liste.NoMessage;
         ++IdMessage;
         co_await Poster(thr, ThrNoInfos,
@@ -187,4 +203,9 @@ QCoro::Task<> RunsMess::ReleverMessages()
             break;
         co_await thr.Sleep(0);
     }
+}
+
+bool RunsMess::ListePleine() const
+{
+    return m_liste.NoMessage >= m_maxLignes || m_octetsFiches >= m_maxOctets;
 }

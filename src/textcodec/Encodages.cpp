@@ -288,6 +288,38 @@ QString DecodeOctets(const TextEncod &encod, QByteArrayView octets)
     return QString::fromUtf8(utf8);
 }
 
+QString DecodeCharset(const QList<TextEncod> &encodFich, QStringView charset, QByteArrayView octets)
+{
+    if (octets.isEmpty())
+        return QString();
+    const qint16 rang = RangDuCharset(encodFich, charset);
+    if (rang >= 0 && rang < encodFich.size() && encodFich.at(rang).HasConverter())
+        return DecodeOctets(encodFich.at(rang), octets);
+    // A charset the list does not name (Shift_JIS, Big5, GB18030, …): the
+    // system's own converter of that name, when the name is a charset name.
+    const QByteArray nom = charset.toLatin1().trimmed();
+    bool nomValide = !nom.isEmpty() && nom.size() <= 64;
+    for (char c : nom) {
+        nomValide = nomValide
+            && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+                || c == '.' || c == ':' || c == '+');
+    }
+    if (nomValide) {
+        QStringDecoder dec(nom.constData());
+        if (dec.isValid())
+            return dec.decode(octets);
+        iconv_t cd = iconv_open("UTF-8", nom.constData());
+        if (cd != iconv_t(-1)) {
+            const QByteArray utf8 = PasseParIconv(cd, octets, QByteArrayLiteral("\xEF\xBF\xBD"), UnOctet, nullptr);
+            iconv_close(cd);
+            return QString::fromUtf8(utf8);
+        }
+    }
+    if (rang >= 0 && rang < encodFich.size())
+        return DecodeOctets(encodFich.at(rang), octets);
+    return QString::fromLatin1(octets);
+}
+
 bool EncodeTexte(const TextEncod &encod, QStringView texte, QByteArray *octets, QString *erreur, bool *perte)
 {
     if (perte)

@@ -27,6 +27,12 @@ inline QList<TextEncod> CreerTabEncod() { return EncodingList(); }
 // U+FFFD.
 QString DecodeOctets(const TextEncod &encod, QByteArrayView octets);
 
+// Bytes in the charset a message names: through the list's row that names
+// it; a charset the list does not name but this system converts (Shift_JIS,
+// Big5, GB18030, …) through that converter; ISO Latin 1 otherwise. The list
+// itself is not changed.
+QString DecodeCharset(const QList<TextEncod> &encodFich, QStringView charset, QByteArrayView octets);
+
 // Text written in the row's character set. Fails with a clear message (in
 // `erreur`) when the row has no converter on this system, rather than write
 // bytes of another set. Characters the set lacks are written as its

@@ -57,30 +57,17 @@ struct MotCode {
 };
 
 // An encoded word starting at `i` ("=?"), or false.
-bool LitMotCode(QByteArrayView v, qsizetype i, MotCode *mot)
+bool LitMotCode(LecteurMotsCodes &lecteur, QByteArrayView v, qsizetype i, MotCode *mot)
 {
-    if (i + 1 >= v.size() || v[i] != '=' || v[i + 1] != '?')
-        return false;
-    const qsizetype q1 = v.indexOf('?', i + 2);
-    if (q1 < 0 || q1 == i + 2 || q1 + 2 >= v.size() || v[q1 + 2] != '?')
+    qsizetype q1 = -1;
+    const qsizetype fin = lecteur.Fin(i, &q1);
+    if (fin < 0)
         return false;
     const char codage = v[q1 + 1];
-    if (codage != 'B' && codage != 'b' && codage != 'Q' && codage != 'q')
-        return false;
     QByteArrayView charset = v.sliced(i + 2, q1 - i - 2);
-    for (char c : charset) {
-        if (EstBlanc(c) || c == '\r' || c == '\n' || c == '"' || c == '(' || c == ')')
-            return false;
-    }
     const qsizetype debutTexte = q1 + 3;
-    const qsizetype ferme = v.indexOf("?=", debutTexte);
-    if (ferme < 0)
-        return false;
+    const qsizetype ferme = fin - 2;
     const QByteArrayView contenu = v.sliced(debutTexte, ferme - debutTexte);
-    for (char c : contenu) {
-        if (c == '\r' || c == '\n')
-            return false;
-    }
     const qsizetype etoile = charset.indexOf('*');
     if (etoile >= 0)
         charset = charset.first(etoile);
@@ -110,6 +97,54 @@ bool LitMotCode(QByteArrayView v, qsizetype i, MotCode *mot)
 }
 
 } // namespace
+
+template <typename Cherche>
+qsizetype LecteurMotsCodes::Suivant(Prochain &p, qsizetype depuis, Cherche cherche)
+{
+    // What the last search found is still the first one when this search
+    // starts between its start and what it found; nothing found then means
+    // nothing further either.
+    if (p.depuis < 0 || depuis < p.depuis || (p.pos >= 0 && depuis > p.pos)) {
+        p.depuis = depuis;
+        p.pos = cherche(depuis);
+    }
+    return p.pos;
+}
+
+qsizetype LecteurMotsCodes::Fin(qsizetype i, qsizetype *q1Sortie)
+{
+    const QByteArrayView v = m_v;
+    if (i < 0 || i + 1 >= v.size() || v[i] != '=' || v[i + 1] != '?')
+        return -1;
+    const qsizetype q1 = Suivant(m_interro, i + 2, [v](qsizetype d) { return v.indexOf('?', d); });
+    if (q1 < 0 || q1 == i + 2 || q1 + 2 >= v.size() || v[q1 + 2] != '?')
+        return -1;
+    const char codage = v[q1 + 1];
+    if (codage != 'B' && codage != 'b' && codage != 'Q' && codage != 'q')
+        return -1;
+    // The charsets of two openings never overlap: the "?" of the next
+    // opening ends this one's at the latest.
+    for (qsizetype k = i + 2; k < q1; ++k) {
+        const char c = v[k];
+        if (EstBlanc(c) || c == '\r' || c == '\n' || c == '"' || c == '(' || c == ')')
+            return -1;
+    }
+    const qsizetype ferme = Suivant(m_ferme, q1 + 3, [v](qsizetype d) { return v.indexOf("?=", d); });
+    if (ferme < 0)
+        return -1;
+    const qsizetype finLigne = Suivant(m_finLigne, q1 + 3, [v](qsizetype d) {
+        for (qsizetype k = d; k < v.size(); ++k) {
+            if (v[k] == '\r' || v[k] == '\n')
+                return k;
+        }
+        return qsizetype(-1);
+    });
+    if (finLigne >= 0 && finLigne < ferme)
+        return -1;
+    if (q1Sortie)
+        *q1Sortie = q1;
+    return ferme + 2;
+}
 
 QByteArray DecodeQuotedPrintable(QByteArrayView corps)
 {
@@ -216,21 +251,18 @@ QString DecodeMotsCodes(const QList<TextEncod> &encodFich, QByteArrayView valeur
     auto vide = [&]() {
         if (charsetEnAttente.isEmpty() && enAttente.isEmpty())
             return;
-        const qint16 rang = RangDuCharset(encodFich, QString::fromLatin1(charsetEnAttente));
-        if (rang >= 0)
-            res.append(DecodeOctets(encodFich[rang], enAttente));
-        else
-            res.append(QString::fromLatin1(enAttente));
+        res.append(DecodeCharset(encodFich, QString::fromLatin1(charsetEnAttente), enAttente));
         enAttente.clear();
         charsetEnAttente.clear();
     };
 
     qsizetype copie = 0;     // raw text copied up to here
     qsizetype finDernier = -1; // end of the last encoded word, -1 before the first
+    LecteurMotsCodes lecteur(v);
     qsizetype i = v.indexOf("=?");
     while (i >= 0) {
         MotCode mot;
-        if (!LitMotCode(v, i, &mot)) {
+        if (!LitMotCode(lecteur, v, i, &mot)) {
             i = v.indexOf("=?", i + 1);
             continue;
         }

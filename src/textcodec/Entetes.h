@@ -26,10 +26,39 @@ QByteArray DecodeBase64(QByteArrayView corps);
 // decoded in its own charset, "_" in a Q word a blank, the white space
 // between two encoded words dropped, and adjacent words of one charset
 // joined as bytes before conversion (a character split across two words
-// comes out whole). A charset that names no row of `encodFich`, or a row
-// without converter, is read as ISO Latin 1. Text outside encoded words is
+// comes out whole). A charset that names no row of `encodFich` is read by
+// the system's converter of that name, else as ISO Latin 1. Text outside encoded words is
 // read as UTF-8 when it is valid UTF-8, else as ISO Latin 1.
 QString DecodeMotsCodes(const QList<TextEncod> &encodFich, QByteArrayView valeurBrute);
+
+// Where the encoded words of one value stand ("=?" charset "?" B or Q "?"
+// text "?=", the charset without blank, quote or parenthesis, the text
+// without line end). A search for a "?", a "?=" or a line end goes on from
+// where the last one stopped when the words are asked for from left to
+// right, so a value full of openings that never close is read once, not
+// once per opening.
+class LecteurMotsCodes
+{
+public:
+    explicit LecteurMotsCodes(QByteArrayView valeur) : m_v(valeur) {}
+    // The end (just after "?=") of the encoded word that starts at `i`, or
+    // -1; `q1` gets the position of the "?" after its charset. Linear over a
+    // value when `i` does not go back from one call to the next.
+    qsizetype Fin(qsizetype i, qsizetype *q1 = nullptr);
+
+private:
+    // The first position at or after `depuis` where the search finds
+    // something, remembered for the next search that starts at or after
+    // the last one.
+    struct Prochain {
+        qsizetype depuis = -1, pos = -1;
+    };
+    template <typename Cherche>
+    qsizetype Suivant(Prochain &p, qsizetype depuis, Cherche cherche);
+
+    QByteArrayView m_v;
+    Prochain m_interro, m_ferme, m_finLigne;
+};
 
 // The value of a header with folding removed (CR LF or LF before a blank or
 // TAB dropped; any other line end ends the value).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -142,15 +143,21 @@ struct Piece {
 class RemplaceurRapide
 {
 public:
+    // The openings of one cell, in text order.
+    using Liste = std::vector<int>;
+
     RemplaceurRapide(std::vector<Piece> &pieces, QStringView texte, QStringView ouvre, QStringView ferme,
                      bool uneLigne, QStringView par)
         : m_p(pieces), m_s(texte), m_o(ouvre), m_f(ferme), m_par(par), m_uneLigne(uneLigne),
-          m_largeur(qMax(ouvre.size(), ferme.size()))
+          m_largeur(qMax(ouvre.size(), ferme.size())), m_budget(16 * qint64(texte.size()) + 100000)
     {
         m_base = 1000003 + QRandomGenerator::global()->bounded(1u << 30);
     }
 
-    QString Executer();
+    // The result, or nothing when the work went past its budget (a text
+    // built to make the replacement rounds cost the square of its length);
+    // the caller then replaces each range once.
+    std::optional<QString> Executer();
 
 private:
     struct Cle {
@@ -209,7 +216,7 @@ private:
             m_p[b].prec = a;
     }
     // The openings of a cell, in text order (references stay valid).
-    std::vector<int> &Ouvres(int cellule)
+    Liste &Ouvres(int cellule)
     {
         if (cellule < 0)
             return m_ouvresQueue;
@@ -229,14 +236,22 @@ private:
     void TraiteJonction(int marque, std::vector<int> &aRecler);
     int Couper(int p, qsizetype k);
     int RecuLeDebut(int marque) const;
+    // Counts `n` steps of work; true once the budget is spent.
+    bool Travail(qint64 n) const
+    {
+        m_travail += n;
+        return m_travail > m_budget;
+    }
 
     std::vector<Piece> &m_p; // kept by the caller from one call to the next, so its memory is reused
     QStringView m_s, m_o, m_f, m_par;
     bool m_uneLigne;
     qsizetype m_largeur;
+    qint64 m_budget;
+    mutable qint64 m_travail = 0;
     quint64 m_base = 0;
-    std::vector<int> m_ouvresQueue;
-    std::deque<std::vector<int>> m_listes;
+    Liste m_ouvresQueue;
+    std::deque<Liste> m_listes;
     std::vector<QString> m_propres;
     int m_dernierFerme = -1;
     std::unordered_map<Cle, std::vector<std::pair<int, quint32>>, HacheCle> m_index;
@@ -252,7 +267,9 @@ void RemplaceurRapide::Construire()
         marqueurs += (c == po || c == pf) ? 1 : 0;
     }
     m_p.clear();
-    m_p.reserve(size_t(3 * marqueurs + 16));
+    // Room for every piece a run can make: a text run, a marker and a
+    // replacement per marker, and the joins, without moving them again.
+    m_p.reserve(size_t(4 * marqueurs + 16));
     const int tete = Nouvelle(Texte); // empty head, never removed
     int dernier = tete;
     qsizetype debutTexte = 0;
@@ -351,7 +368,7 @@ void RemplaceurRapide::Construire()
             coupure = coupure || EstFinDeLigne(c);
         }
     }
-    for (std::vector<int> &liste : m_listes)
+    for (Liste &liste : m_listes)
         std::reverse(liste.begin(), liste.end());
     std::reverse(m_ouvresQueue.begin(), m_ouvresQueue.end());
     for (size_t id = 0; id < m_p.size(); ++id) {
@@ -366,6 +383,7 @@ int RemplaceurRapide::TrouveFront(int depart) const
 {
     for (int id = depart; id >= 0; id = m_p[id].suiv) {
         const Piece &p = m_p[id];
+        Travail(1);
         if (p.genre != Ouvre)
             continue;
         if (p.cellule >= 0 && !(m_uneLigne && p.coupure))
@@ -382,6 +400,7 @@ QString RemplaceurRapide::Valeur(int o) const
     v.reserve(m_p[o].cl);
     for (int id = m_p[o].suiv; id >= 0 && id != m_p[o].cellule; id = m_p[id].suiv) {
         const Piece &p = m_p[id];
+        Travail(1 + p.lng);
         for (qsizetype k = 0; k < p.lng; ++k)
             v.append(QChar(PlieAscii(Car(p, k).unicode())));
     }
@@ -395,6 +414,7 @@ bool RemplaceurRapide::ValeurEgale(int o, const QString &v) const
     qsizetype i = 0;
     for (int id = m_p[o].suiv; id >= 0 && id != m_p[o].cellule; id = m_p[id].suiv) {
         const Piece &p = m_p[id];
+        Travail(1 + p.lng);
         for (qsizetype k = 0; k < p.lng; ++k, ++i) {
             if (i >= v.size() || PlieAscii(Car(p, k).unicode()) != v[i].unicode())
                 return false;
@@ -420,6 +440,7 @@ void RemplaceurRapide::Recle(int o)
     bool coupure = false;
     for (int id = p.suiv; id >= 0 && id != p.cellule; id = m_p[id].suiv) {
         const Piece &q = m_p[id];
+        Travail(1 + q.lng);
         for (qsizetype k = 0; k < q.lng; ++k) {
             const QChar c = Car(q, k);
             h = AddMod(MulMod(h, m_base), PlieAscii(c.unicode()));
@@ -440,7 +461,8 @@ void RemplaceurRapide::Recle(int o)
 int RemplaceurRapide::Remplace(int m, std::vector<int> &aRecler)
 {
     const int x = m_p[m].cellule;
-    const std::vector<int> ouvresX = Ouvres(x);
+    const Liste &ouvresX = Ouvres(x);
+    Travail(1 + qint64(ouvresX.size()) + qint64(Ouvres(m_p[x].fermeSuiv).size()));
     const auto it = std::find(ouvresX.begin(), ouvresX.end(), m);
     const std::vector<int> avant(ouvresX.begin(), it);
 
@@ -465,7 +487,7 @@ int RemplaceurRapide::Remplace(int m, std::vector<int> &aRecler)
     Lie(site, droite);
 
     // The openings before the range now run on into the next cell.
-    std::vector<int> &ouvresY = Ouvres(y);
+    Liste &ouvresY = Ouvres(y);
     ouvresY.insert(ouvresY.begin(), avant.begin(), avant.end());
     for (int o : avant) {
         m_p[o].cellule = y;
@@ -502,6 +524,7 @@ void RemplaceurRapide::TraiteJonction(int marque, std::vector<int> &aRecler)
     qsizetype besoin = m_largeur - 1;
     for (int id = m_p[marque].prec; id >= 0 && besoin > 0; id = m_p[id].prec) {
         const Piece &p = m_p[id];
+        Travail(1);
         if (p.genre != Texte && p.genre != Jonction)
             break;
         const qsizetype pris = qMin(p.lng, besoin);
@@ -513,6 +536,7 @@ void RemplaceurRapide::TraiteJonction(int marque, std::vector<int> &aRecler)
     besoin = m_largeur - 1;
     for (int id = m_p[marque].suiv; id >= 0 && besoin > 0; id = m_p[id].suiv) {
         const Piece &p = m_p[id];
+        Travail(1);
         if (p.genre != Texte && p.genre != Jonction)
             break;
         const qsizetype pris = qMin(p.lng, besoin);
@@ -603,7 +627,8 @@ void RemplaceurRapide::TraiteJonction(int marque, std::vector<int> &aRecler)
     while (suivant >= 0 && m_p[suivant].genre != Ouvre && m_p[suivant].genre != Ferme)
         suivant = m_p[suivant].suiv;
     const int cellule = suivant < 0 ? -1 : m_p[suivant].genre == Ferme ? suivant : m_p[suivant].cellule;
-    std::vector<int> &ouvres = Ouvres(cellule);
+    Liste &ouvres = Ouvres(cellule);
+    Travail(1 + qint64(ouvres.size()));
     if (genre == Ouvre) {
         auto at = suivant >= 0 && m_p[suivant].genre == Ouvre ? std::find(ouvres.begin(), ouvres.end(), suivant)
                                                               : ouvres.end();
@@ -622,11 +647,12 @@ void RemplaceurRapide::TraiteJonction(int marque, std::vector<int> &aRecler)
         m_p[cellule].fermePrec = jeton;
     else
         m_dernierFerme = jeton;
-    std::vector<int> &ouvresC = Ouvres(cellule);
+    Liste &ouvresC = Ouvres(cellule);
+    Travail(1 + qint64(ouvresC.size()));
     auto coupe = ouvresC.begin();
     while (coupe != ouvresC.end() && m_p[*coupe].pos < pos)
         ++coupe;
-    std::vector<int> deplaces(ouvresC.begin(), coupe);
+    Liste deplaces(ouvresC.begin(), coupe);
     ouvresC.erase(ouvresC.begin(), coupe);
     Ouvres(jeton) = deplaces;
     for (int o : deplaces) {
@@ -642,13 +668,14 @@ int RemplaceurRapide::RecuLeDebut(int marque) const
     qsizetype vu = 0;
     int id = marque;
     while (m_p[id].prec >= 0 && vu < m_largeur) {
+        Travail(1);
         id = m_p[id].prec;
         vu += m_p[id].lng;
     }
     return id;
 }
 
-QString RemplaceurRapide::Executer()
+std::optional<QString> RemplaceurRapide::Executer()
 {
     Construire();
     int front = TrouveFront(0);
@@ -661,6 +688,7 @@ QString RemplaceurRapide::Executer()
         const auto it = m_index.find(cle);
         if (it != m_index.end()) {
             std::vector<std::pair<int, quint32>> gardes;
+            Travail(qint64(it->second.size()));
             for (const auto &[id, version] : it->second) {
                 const Piece &p = m_p[id];
                 if (!p.vivant || p.version != version)
@@ -675,25 +703,47 @@ QString RemplaceurRapide::Executer()
 
         std::vector<int> aRecler, marques;
         int siteFront = -1;
-        for (int m : trouves) {
-            const int site = Remplace(m, aRecler);
-            if (m == front)
+        // From the right: the openings before a range then move once, into
+        // the cell that is left after all the ranges of this round.
+        for (auto m = trouves.rbegin(); m != trouves.rend(); ++m) {
+            if (Travail(0))
+                return std::nullopt;
+            const int site = Remplace(*m, aRecler);
+            if (*m == front)
                 siteFront = site;
             if (m_p[site].genre == Jonction)
                 marques.push_back(site);
         }
+        std::reverse(marques.begin(), marques.end());
         int depart = siteFront;
         if (m_par.isEmpty()) {
             depart = RecuLeDebut(siteFront);
-            for (int marque : marques)
+            // Joins side by side are one join: only the last of a run looks
+            // around it, so that no look walks over the others.
+            for (int marque : marques) {
+                const int s = m_p[marque].suiv;
+                if (s >= 0 && m_p[s].genre == Jonction && m_p[s].vivant) {
+                    Lie(m_p[marque].prec, s);
+                    m_p[marque].vivant = false;
+                }
+            }
+            for (int marque : marques) {
+                if (Travail(0))
+                    return std::nullopt;
                 TraiteJonction(marque, aRecler);
+            }
         }
-        for (int o : aRecler)
+        for (int o : aRecler) {
+            if (Travail(0))
+                return std::nullopt;
             Recle(o);
+        }
 
         front = TrouveFront(depart);
         if (front < 0)
             break;
+        if (Travail(0))
+            return std::nullopt;
         QString suivante = Valeur(front);
         if (suivante == valeur)
             break;
@@ -731,6 +781,51 @@ QString Lf()
 
 namespace {
 
+// Every range from an opening to the next closing after it replaced once,
+// left to right, in one pass: what is left of RemplTaT for a text whose
+// repeated rounds would cost the square of its length.
+QString RemplacerUneFois(QStringView t, QStringView o, QStringView f, bool uneLigne, QStringView par)
+{
+    QString res;
+    res.reserve(t.size());
+    qsizetype copie = 0, depuis = 0;
+    // The next closing and line end found so far (-1: none after that point);
+    // they are looked for again only once passed, so the pass stays linear.
+    qsizetype ferme = -2, finLigne = -2;
+    for (;;) {
+        const qsizetype pos = IndexCi(t, o, depuis);
+        if (pos < 0)
+            break;
+        const qsizetype h = pos + o.size();
+        if (ferme != -1 && ferme < h)
+            ferme = IndexCi(t, f, h);
+        qsizetype limite = t.size();
+        if (uneLigne) {
+            if (finLigne != -1 && finLigne < h) {
+                finLigne = -1;
+                for (qsizetype i = h; i < t.size(); ++i) {
+                    if (EstFinDeLigne(t[i])) {
+                        finLigne = i;
+                        break;
+                    }
+                }
+            }
+            limite = finLigne < 0 ? t.size() : finLigne;
+        }
+        if (ferme >= 0 && ferme <= limite) {
+            res.append(t.mid(copie, pos - copie));
+            res.append(par);
+            copie = depuis = ferme + f.size();
+        } else if (uneLigne && ferme >= 0) {
+            depuis = pos + 1;
+        } else {
+            break;
+        }
+    }
+    res.append(t.mid(copie));
+    return res;
+}
+
 QString RemplTaTAvec(std::vector<Piece> &pieces, QStringView texte, QStringView ouvre, QStringView ferme,
                      bool uneLigne, qsizetype depart, QStringView par)
 {
@@ -740,7 +835,9 @@ QString RemplTaTAvec(std::vector<Piece> &pieces, QStringView texte, QStringView 
     if (!detail::RemplTaTRapidePossible(ouvre, ferme, depart, par) || texte.size() >= (1 << 29))
         return detail::RemplTaTLitteral(texte, ouvre, ferme, uneLigne, depart, par);
     RemplaceurRapide r(pieces, texte, ouvre, ferme, uneLigne, par);
-    return r.Executer();
+    if (std::optional<QString> res = r.Executer())
+        return *std::move(res);
+    return RemplacerUneFois(texte, ouvre, ferme, uneLigne, par);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -72,7 +73,9 @@ class MoteurTest : public MoteurRuns
 public:
     void BevBtnRelAct(qint16 menu, bool autom) override { releves << QStringLiteral("%1 %2").arg(menu).arg(autom); }
     void BevBtnPurgAct(bool autom) override { purges << autom; }
+    void TraitArretUrg() override { ++arrets; }
     QStringList releves;
+    int arrets = 0;
     QList<bool> purges;
 };
 
@@ -157,6 +160,7 @@ private Q_SLOTS:
     void init()
     {
         g_journal.clear();
+        app()->QuitSystemeDemande = false;
         WinMain::SetFenetresApp(&m_fenetres);
         WinMain::SetMoteurRuns(&m_moteur);
         m_fenetres = FenetresTest();
@@ -269,6 +273,8 @@ private Q_SLOTS:
         QCOMPARE(ui.plainMessages.size(), 1);
         QVERIFY(ui.plainMessages.at(0).endsWith(QStringLiteral("Impossible to create the Preferences folder.")));
         QTRY_VERIFY(app()->DrapOkQuit);
+        // The program ends only once the box has been read.
+        QTRY_COMPARE(ui.messageWaits, 1);
         QTest::qWait(100);
         QVERIFY(!app()->initProg);
         QVERIFY(!win()->isVisible());
@@ -353,21 +359,52 @@ private Q_SLOTS:
         QVERIFY(!app()->DrapOkQuit);
         QCOMPARE(contenu(prefs), QStringList{NomPrefs});
 
-        // The system asks to quit meanwhile: refused while busy, but the word
-        // lists and the history are saved at once; the preferences are left.
+        // The system asks to quit meanwhile: the run is stopped as the Stop
+        // button stops it (a second press cuts the wait for the server),
+        // and nothing is saved while it ends.
         app()->HistMessSupp = QStringLiteral("Supprimé pendant la purge\r\n");
         app()->DemandeQuitSysteme();
-        QCOMPARE(contenu(prefs), (QStringList{NomBloquer, NomPasser, NomHist, NomPrefs}));
-        QCOMPARE(lire(QDir(prefs).filePath(NomHist)), QByteArray("Supprimé pendant la purge\r\n"));
-        QCOMPARE(lire(QDir(prefs).filePath(NomPrefs)), prefsAvant);
-        // The quit timer then meets the busy interface: one more beep, and
-        // the program goes on.
-        QTRY_COMPARE(ui.beeps, garderOuvert ? 1 : 2);
-        QTest::qWait(50);
+        QTRY_COMPARE(m_moteur.arrets, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_moteur.arrets, 2, 5000);
+        QTest::qWait(300);
+        QCOMPARE(m_moteur.arrets, 2);
         QVERIFY(!app()->DrapOkQuit);
-        QCOMPARE(lire(QDir(prefs).filePath(NomPrefs)), prefsAvant);
+        QCOMPARE(contenu(prefs), QStringList{NomPrefs});
+        // Once it has ended, the usual saving quit: everything is written
+        // and the program ends, even with the keep-running option.
         win()->Etat.BtnReleverMessOn = false;
         Fncts::DrapMenu = true;
+        QTRY_VERIFY(app()->DrapOkQuit);
+        QTRY_VERIFY(!win()->isVisible());
+        for (const QString &nom : {NomBloquer, NomPasser, NomHist, NomPrefs})
+            QVERIFY(contenu(prefs).contains(nom));
+        QCOMPARE(lire(QDir(prefs).filePath(NomHist)), QByteArray("Supprimé pendant la purge\r\n"));
+        QVERIFY(lire(QDir(prefs).filePath(NomPrefs)) != prefsAvant);
+    }
+
+    void quitSystemeAvecBoite()
+    {
+        // The system asks to quit while a dialog holds the interface: the
+        // usual saving quit follows once the dialog is gone.
+        UiJournal ui;
+        QTemporaryDir d;
+        const QString prefs = d.filePath(QStringLiteral("SordanePrefs"));
+        QVERIFY(QDir().mkpath(prefs));
+        ecrirePrefs(prefs);
+        demarrer(d.path());
+        QTRY_VERIFY(app()->initProg);
+        bool fermee = false;
+        ui.whileShowing = [&] {
+            QTimer::singleShot(0, app(), &App::DemandeQuitSysteme);
+            fermee = QTest::qWaitFor([] { return TheApp()->QuitSystemeDemande; }, 2000);
+        };
+        QCOMPARE(int(Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"),
+                                        QStringLiteral("Annuler"), QString(), 0)),
+                 0);
+        QVERIFY(fermee);
+        QTRY_VERIFY(app()->DrapOkQuit);
+        for (const QString &nom : {NomBloquer, NomPasser, NomHist, NomPrefs})
+            QVERIFY(contenu(prefs).contains(nom));
     }
 
     void prefsIllisibles()

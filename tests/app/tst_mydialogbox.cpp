@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,6 +46,36 @@ void whenShown(std::function<bool()> act, int triesLeft = 200)
     });
 }
 
+// No test waits without a bound: past it, every window still open is
+// closed (a dialog rejected), over and over, and the test fails.
+class Bound
+{
+public:
+    explicit Bound(int ms = 15000)
+    {
+        m_timer.setInterval(ms);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_passed = true;
+            m_timer.setInterval(50);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                qWarning() << "still open past the bound:" << w->metaObject()->className() << w->objectName();
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+                else
+                    w->close();
+            }
+        });
+        m_timer.start();
+    }
+    bool passed() const { return m_passed; }
+
+private:
+    QTimer m_timer;
+    bool m_passed = false;
+};
+
 } // namespace
 
 class TstMyDialogBox : public QObject
@@ -58,6 +90,10 @@ private Q_SLOTS:
     void emptyActionCaption();
     void saveChooser_data();
     void saveChooser();
+    void lineBreaks_data();
+    void lineBreaks();
+    void closedForQuit();
+    void plainMessageReadBeforeTheEnd();
 
 private:
     QtUiServices m_services;
@@ -91,7 +127,7 @@ void TstMyDialogBox::answers_data()
     QTest::newRow("question: action") << "Annuler" << "" << 2 << "action" << 1 << true;
     QTest::newRow("question: cancel") << "Annuler" << "" << 2 << "cancel" << 2 << false;
     QTest::newRow("question: escape") << "Annuler" << "" << 2 << "escape" << 2 << true;
-    QTest::newRow("question: close") << "Annuler" << "" << 2 << "close" << 2 << true;
+    QTest::newRow("question: close") << "Annuler" << "" << 2 << "close" << 0 << true;
     QTest::newRow("question: enter") << "Annuler" << "" << 2 << "enter" << 1 << false;
     // Three buttons.
     QTest::newRow("three: action") << "Annuler" << "Copier" << 2 << "action" << 1 << true;
@@ -99,9 +135,10 @@ void TstMyDialogBox::answers_data()
     QTest::newRow("three: alternate") << "Annuler" << "Copier" << 2 << "alternate" << 3 << false;
     QTest::newRow("three: escape") << "Annuler" << "Copier" << 2 << "escape" << 2 << true;
     QTest::newRow("three: escape to alternate") << "Annuler" << "Copier" << 3 << "escape" << 3 << true;
-    // The risky answer on the cancel button: Escape and close give the harmless one.
+    // The risky answer on the cancel button: Escape gives the harmless one;
+    // closing the window answers no button.
     QTest::newRow("risky cancel: escape") << "Supprimer" << "" << 1 << "escape" << 1 << true;
-    QTest::newRow("risky cancel: close") << "Supprimer" << "" << 1 << "close" << 1 << true;
+    QTest::newRow("risky cancel: close") << "Supprimer" << "" << 1 << "close" << 0 << true;
     QTest::newRow("risky cancel: pressed") << "Supprimer" << "" << 1 << "cancel" << 2 << true;
     QTest::newRow("escape answers nothing") << "Annuler" << "" << 0 << "escape" << 0 << true;
 }
@@ -115,6 +152,7 @@ void TstMyDialogBox::answers()
     QFETCH(int, expected);
     QFETCH(bool, menuBefore);
 
+    Bound bound;
     Seen seen;
     bool buttonsRight = false;
     whenShown([&] {
@@ -151,6 +189,7 @@ void TstMyDialogBox::answers()
     QVERIFY(buttonsRight);
     QVERIFY(seen.diagBox);
     QVERIFY(!seen.menu);
+    QVERIFY(!bound.passed());
     QCOMPARE(int(answer), expected);
     QCOMPARE(Fncts::DrapMenu, menuBefore);
     QVERIFY(!Fncts::DrapDiagBox);
@@ -160,6 +199,7 @@ void TstMyDialogBox::answers()
 
 void TstMyDialogBox::emptyTexts()
 {
+    Bound bound;
     QString message;
     bool explanationShown = true;
     whenShown([&] {
@@ -172,12 +212,14 @@ void TstMyDialogBox::emptyTexts()
         return true;
     });
     QCOMPARE(int(Fncts::MyDialogBox(QString(), QString(), QStringLiteral("Ok"), QString(), QString(), 1)), 1);
+    QVERIFY(!bound.passed());
     QCOMPARE(message, QStringLiteral(" "));
     QVERIFY(!explanationShown);
 }
 
 void TstMyDialogBox::emptyActionCaption()
 {
+    Bound bound;
     QString report;
     QString caption;
     whenShown([&] {
@@ -193,6 +235,7 @@ void TstMyDialogBox::emptyActionCaption()
         return true;
     });
     QCOMPARE(int(Fncts::MyDialogBox(QStringLiteral("m"), QString(), QString(), QString(), QString(), 0)), 1);
+    QVERIFY(!bound.passed());
     QCOMPARE(report, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     QVERIFY(!caption.isEmpty());
     QVERIFY(!Fncts::DrapDiagBox);
@@ -214,6 +257,7 @@ void TstMyDialogBox::saveChooser()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.close();
 
+    Bound bound;
     Seen seen;
     QString folder;
     QString offered;
@@ -221,11 +265,20 @@ void TstMyDialogBox::saveChooser()
         auto *chooser = findTopLevel<QFileDialog>(QStringLiteral("MyDialogSave"));
         if (!chooser)
             return false;
+        // The folder is read on a thread of the chooser's, and the offered
+        // name is selected in the list once it is read: anything chosen
+        // before that would be replaced by the offered "Old.txt" (and
+        // accepting would then ask whether to replace it).
+        auto *model = chooser->findChild<QFileSystemModel *>();
+        auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
+        if (!model || !list || list->selectionModel()->selectedRows().isEmpty())
+            return false;
         seen.shown = true;
         seen.diagBox = Fncts::DrapDiagBox;
         seen.menu = Fncts::DrapMenu;
         folder = chooser->directory().absolutePath();
-        if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
             offered = name->text();
         if (accept) {
             chooser->selectFile(root + QStringLiteral("/New.txt"));
@@ -238,6 +291,7 @@ void TstMyDialogBox::saveChooser()
     Fncts::DrapMenu = true;
     const QString chosen = Fncts::MyDialogSave(root + QStringLiteral("/Old.txt"), QStringLiteral("Titre"),
                                                QStringLiteral("text"), QStringLiteral("Log Sordane.txt"));
+    QVERIFY(!bound.passed());
     QVERIFY(seen.shown);
     QVERIFY(seen.diagBox);
     QVERIFY(!seen.menu);
@@ -247,6 +301,92 @@ void TstMyDialogBox::saveChooser()
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(!Fncts::DrapDiagBox);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstMyDialogBox::lineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    // The catalogue's texts break their lines with CR.
+    QTest::newRow("CR") << QStringLiteral("ATTENTION !\r \rVeuillez");
+    QTest::newRow("CR LF") << QStringLiteral("ATTENTION !\r\n \r\nVeuillez");
+    QTest::newRow("LF") << QStringLiteral("ATTENTION !\n \nVeuillez");
+}
+
+void TstMyDialogBox::lineBreaks()
+{
+    QFETCH(QString, text);
+    Bound bound;
+    QString message, explanation, plain;
+    whenShown([&] {
+        auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
+        if (!dialog)
+            return false;
+        message = dialog->messageLabel()->text();
+        explanation = dialog->explanationLabel()->text();
+        dialog->actionButton()->click();
+        return true;
+    });
+    Fncts::MyDialogBox(text, text, QStringLiteral("Ok"), QString(), QString(), 1);
+    m_services.PlainMessage(text);
+    if (auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"))) {
+        plain = box->text();
+        box->close();
+    }
+    QVERIFY(!bound.passed());
+    const QString lines = QStringLiteral("ATTENTION !\n \nVeuillez");
+    QCOMPARE(message, lines);
+    QCOMPARE(explanation, lines);
+    QCOMPARE(plain, lines);
+}
+
+void TstMyDialogBox::closedForQuit()
+{
+    // A quit the system asks for closes the dialog showing with no button
+    // answered; a dialog asked for afterwards answers 0 at once.
+    QtUiServices services;
+    platform::SetUi(&services);
+    Bound bound;
+    bool shown = false;
+    whenShown([&] {
+        if (!findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox")))
+            return false;
+        shown = true;
+        services.PlainMessage(QStringLiteral("Une boîte"));
+        services.CloseAllForQuit();
+        return true;
+    });
+    const qint16 first = Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"),
+                                            QStringLiteral("Annuler"), QString(), 0);
+    const qint16 second = Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"),
+                                             QStringLiteral("Annuler"), QString(), 0);
+    platform::SetUi(&m_services);
+    QVERIFY(!bound.passed());
+    QVERIFY(shown);
+    QCOMPARE(int(first), 0);
+    QCOMPARE(int(second), 0);
+    QVERIFY(!Fncts::DrapDiagBox);
+    QTRY_VERIFY(!findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox")));
+}
+
+void TstMyDialogBox::plainMessageReadBeforeTheEnd()
+{
+    // The program ends only once its last box has been read: the wait
+    // returns when the user closes it.
+    QtUiServices services;
+    services.SetWaitWithoutScreen(true);
+    Bound bound;
+    services.WaitForMessagesRead(); // nothing showing: no wait
+    services.PlainMessage(QStringLiteral("Impossible to create the Preferences folder."));
+    bool read = false;
+    QTimer::singleShot(200, [&read] {
+        if (auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"))) {
+            read = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    services.WaitForMessagesRead();
+    QVERIFY(!bound.passed());
+    QVERIFY(read);
 }
 
 QTEST_MAIN(TstMyDialogBox)

@@ -1,4 +1,5 @@
 #include "core/AppState.h"
+#include "core/Validateurs.h"
 
 #include <QTest>
 
@@ -35,7 +36,7 @@ private Q_SLOTS:
         QVERIFY(s.AppPassW.isEmpty());
         QVERIFY(!s.UtilTroussAcces);
         QVERIFY(s.WMvisible);
-        QCOMPARE(s.MailAppPath, QStringLiteral(":Mail.app"));
+        QCOMPARE(s.MailAppPath, ReglesApp::MailAppParDefaut());
         QCOMPARE(s.HistMaxTaille, 200);
         QCOMPARE(s.HistEncIndex, qint16(0));
         QCOMPARE(s.DateDerLaunch, s.DateDuJour);

@@ -1,6 +1,9 @@
 #include "core/Validateurs.h"
 #include "platform/UiServices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -85,11 +88,16 @@ private Q_SLOTS:
         QTest::newRow("ssl emptied") << "ssl" << "" << "1";
         QTest::newRow("ssl 3") << "ssl" << "3" << "3";
         QTest::newRow("ssl 2") << "ssl" << "2" << "1";
-        QTest::newRow("ssl 65539 is no 3") << "ssl" << "65539" << "1";
+        // A code keeps the low 16 bits of the number typed.
+        QTest::newRow("ssl 65539 is 3") << "ssl" << "65539" << "3";
+        QTest::newRow("ssl -65531 is 5") << "ssl" << "-65531" << "5";
+        QTest::newRow("ssl 40000 is -25536") << "ssl" << "40000" << "1";
+        QTest::newRow("ssl beyond 64 bits") << "ssl" << "18446744073709551620" << "4";
         QTest::newRow("mode emptied") << "mode" << "" << "0";
         QTest::newRow("mode 1") << "mode" << "1" << "1";
         QTest::newRow("mode 7") << "mode" << "7" << "1";
-        QTest::newRow("mode 65536 is no 0") << "mode" << "65536" << "1";
+        QTest::newRow("mode 65536 is 0") << "mode" << "65536" << "0";
+        QTest::newRow("mode 65537 is 1") << "mode" << "65537" << "1";
     }
     void filtresChamps()
     {
@@ -149,6 +157,59 @@ private Q_SLOTS:
         QCOMPARE(FaireMailAppPath(QString(), ":m", rien), QStringLiteral("m"));
         // This system's executables folder.
         QCOMPARE(DossiersApplisSysteme().Executables, QStringLiteral(R"(usr\bin\)"));
+    }
+
+    void mailAppParDefaut_data()
+    {
+        // Folders made by the test: a user's and the system's configuration,
+        // a user's and the system's desktop entries.
+        QTest::addColumn<QString>("mimeappsUtilisateur"); // [Default Applications] mailto of ~/.config
+        QTest::addColumn<QString>("defaultsList");        // of the system's applications folder
+        QTest::addColumn<QString>("cache");               // mimeinfo.cache of the system's applications folder
+        QTest::addColumn<QString>("attendu");             // relative to the system's applications folder
+        QTest::newRow("the user's choice") << "courrier.desktop;autre.desktop;" << "autre.desktop" << "" << ":courrier.desktop";
+        QTest::newRow("a choice without its file: the next one") << "absent.desktop;autre.desktop" << "" << ""
+                                                                  << ":autre.desktop";
+        QTest::newRow("the system's default") << "" << "autre.desktop" << "courrier.desktop" << ":autre.desktop";
+        QTest::newRow("any handler the cache knows") << "" << "" << "courrier.desktop;" << ":courrier.desktop";
+        QTest::newRow("none: nothing") << "" << "" << "" << "";
+        QTest::newRow("a path is no entry name") << "../../etc/passwd" << "" << "" << "";
+    }
+
+    void mailAppParDefaut()
+    {
+        QFETCH(QString, mimeappsUtilisateur);
+        QFETCH(QString, defaultsList);
+        QFETCH(QString, cache);
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        const QString configUtil = d.filePath(QStringLiteral("config"));
+        const QString configSys = d.filePath(QStringLiteral("xdg"));
+        const QString applisUtil = d.filePath(QStringLiteral("local/applications"));
+        const QString applisSys = d.filePath(QStringLiteral("usr/share/applications"));
+        for (const QString &dossier : {configUtil, configSys, applisUtil, applisSys})
+            QVERIFY(QDir().mkpath(dossier));
+        const auto ecrire = [](const QString &f, const QByteArray &octets) {
+            QFile fichier(f);
+            return fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size();
+        };
+        for (const char *entree : {"courrier.desktop", "autre.desktop"})
+            QVERIFY(ecrire(QDir(applisSys).filePath(QLatin1String(entree)), "[Desktop Entry]\nName=x\n"));
+        if (!mimeappsUtilisateur.isEmpty())
+            QVERIFY(ecrire(QDir(configUtil).filePath(QStringLiteral("mimeapps.list")),
+                           "[Added Associations]\nx-scheme-handler/mailto=autre.desktop;\n[Default Applications]\n"
+                           "text/html=web.desktop\nx-scheme-handler/mailto="
+                               + mimeappsUtilisateur.toUtf8() + "\n"));
+        if (!defaultsList.isEmpty())
+            QVERIFY(ecrire(QDir(applisSys).filePath(QStringLiteral("defaults.list")),
+                           "[Default Applications]\nx-scheme-handler/mailto=" + defaultsList.toUtf8() + "\n"));
+        if (!cache.isEmpty())
+            QVERIFY(ecrire(QDir(applisSys).filePath(QStringLiteral("mimeinfo.cache")),
+                           "[MIME Cache]\nx-scheme-handler/mailto=" + cache.toUtf8() + "\n"));
+        const DossiersApplis dossiers{applisSys.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('\\'))
+                                          + QLatin1Char('\\'),
+                                      QString()};
+        QTEST(MailAppParDefaut({configUtil, configSys}, {applisUtil, applisSys}, dossiers), "attendu");
     }
 
     void selLignListe_data()

@@ -77,6 +77,25 @@ private Q_SLOTS:
         QCOMPARE(r, tete + suite);
     }
 
+    void caracteresDeControle()
+    {
+        // A person reads the history: the message's control characters, NUL
+        // and the C1 range included, are blanks; the body keeps its line
+        // ends and tabs, a one-line field none.
+        const QString nul(QChar(0));
+        const QString c1(QChar(0x85));
+        const FicheMess f = Fiche(QStringLiteral("moi") + nul + QStringLiteral("@ici.fr"), QStringLiteral("a\r\nb"),
+                                  QStringLiteral("x") + QChar(0x1B) + QStringLiteral(".pdf"), QString(),
+                                  QStringLiteral("un") + nul + QStringLiteral("\tdeux\r\ntrois") + c1 + QChar(0x7F));
+        const QString r = ConstruireEnregHist(f, QStringLiteral("Ann") + QChar(0x07) + QStringLiteral("<a@a.fr>"),
+                                              QStringLiteral("Sujet\t") + c1 + QStringLiteral("\rfin"), kDate);
+        QCOMPARE(r, QStringLiteral("Date : ") + kDate + QStringLiteral("\r\nDe : Ann <a@a.fr>\r\nÀ : moi @ici.fr\r\n"
+                                                                       "Cc :a  b\r\nObjet : Sujet   fin\r\n"
+                                                                       "Taille : >1 234 octets\r\nPièces jointes : x .pdf\r\n"
+                                                                       "un \tdeux\r\ntrois  \r\n")
+                        + kSep + QStringLiteral("\r\n"));
+    }
+
     // Two records joined: the first one's closing line is followed directly
     // by the second one's date line; the trim cuts between whole records
     // even when a body held a line of 89 stars.

@@ -107,6 +107,10 @@ void TstFicheMess::corpus_data()
         << "09_folded_to.eml" << "Liste <liste@example.org>" << "Message de la liste"
         << "premier@example.org, deuxieme@example.org, moi@ici.test" << "" << "" << Utc(2024, 6, 11, 12, 0, 0)
         << "Un message envoyé à plusieurs destinataires." << "";
+    // Charsets the fixed list does not name: read by the system's converter.
+    QTest::newRow("Shift_JIS body and subject, Big5 sender")
+        << "11_shift_jis.eml" << "中文 <tw@example.tw>" << "こんにちは" << "moi@ici.test" << "" << ""
+        << Utc(2024, 6, 12, 0, 0, 0) << "日本語のメッセージです。\r\n二行目。" << "";
 }
 
 void TstFicheMess::corpus()
@@ -240,6 +244,12 @@ void TstFicheMess::memeMessage_data()
     QByteArray sansId = base;
     sansId.replace("Message-ID: <1@x>\r\n", "");
     const QByteArray vide = "\r\n\r\n";
+    const QByteArray sansIdNiDate = "From: n@x\r\nSubject: s\r\n\r\n";
+    QByteArray corps25;
+    for (int i = 1; i <= 25; ++i)
+        corps25 += "ligne " + QByteArray::number(i) + "\r\n";
+    const QByteArray corps20 = corps25.left(corps25.indexOf("ligne 21"));
+    QByteArray sansIdAvecDate = sansId;
     QTest::newRow("same message") << base << base << true;
     QTest::newRow("same sender and subject, other Message-ID") << base << autreId << false;
     QTest::newRow("same sender and subject, other Date") << base << autreDate << false;
@@ -247,18 +257,33 @@ void TstFicheMess::memeMessage_data()
     QTest::newRow("sender with one more trailing blank") << base << blanc << false;
     QTest::newRow("folded the other way") << base << replie << true;
     QTest::newRow("Message-ID gone") << base << sansId << false;
-    QTest::newRow("two empty header blocks, same body") << vide + "a\r\nb\r\n" << vide + "a\r\n" << true;
+    QTest::newRow("two empty header blocks, same body") << vide + "a\r\nb\r\n" << vide + "a\r\nb\r\n" << true;
     QTest::newRow("two empty header blocks, other body") << vide + "a\r\nb\r\n" << vide + "c\r\n" << false;
     QTest::newRow("no Message-ID nor Date, other body")
-        << QByteArray("From: n@x\r\nSubject: s\r\n\r\nun\r\n") << QByteArray("From: n@x\r\nSubject: s\r\n\r\ndeux\r\n")
+        << sansIdNiDate + "un\r\n" << sansIdNiDate + "deux\r\n" << false;
+    // Without a Message-ID the lines read again are the first 20 lines of
+    // the body listed, exactly: a shorter body, even an empty one, is
+    // another message.
+    QTest::newRow("no Message-ID, the first 20 of 25 lines") << sansIdNiDate + corps25 << sansIdNiDate + corps20 << true;
+    QTest::newRow("no Message-ID, fewer lines than listed") << sansIdNiDate + corps25 << sansIdNiDate + corps20.left(20)
+                                                            << false;
+    QTest::newRow("no Message-ID, empty body read again") << sansIdNiDate + "un\r\n" << sansIdNiDate << false;
+    QTest::newRow("no Message-ID, a line more than listed") << sansIdNiDate + "un\r\n" << sansIdNiDate + "un\r\ndeux\r\n"
+                                                            << false;
+    // An equal Date alone does not make two messages without Message-ID one.
+    QTest::newRow("no Message-ID, same Date, other body") << sansIdAvecDate << QByteArray(sansIdAvecDate).replace("corps", "autre")
+                                                          << false;
+    QTest::newRow("no Message-ID, same Date, other header")
+        << sansIdAvecDate << QByteArray(sansIdAvecDate).replace("Subject: Alerte\r\n", "Subject: Alerte\r\nX-A: b\r\n")
         << false;
+    QTest::newRow("no Message-ID, same bytes") << sansIdAvecDate << sansIdAvecDate << true;
 }
 
 void TstFicheMess::memeMessage()
 {
     QFETCH(QByteArray, liste);
     QFETCH(QByteArray, reponse);
-    QTEST(MemeMessage(MimeMessage(liste), MimeMessage(reponse)), "meme");
+    QTEST(MemeMessage(MimeMessage(liste), MimeMessage(reponse), 20), "meme");
 }
 
 void TstFicheMess::convertisseursBornes()

@@ -184,6 +184,32 @@ void TstMimeMessage::oddInput_data()
     QTest::newRow("empty values and junk lines")
         << QByteArray("From:\r\nnot a header\r\nSubject:   \r\n\r\nb") << QByteArray() << QByteArray()
         << QByteArray("b");
+    // The parser reads a copy with its encoded-word openings changed; what
+    // the object hands out is still what was received.
+    QTest::newRow("\"=?\" in a boundary and a body")
+        << QByteArray("Subject: =?utf-8?Q?s?=\r\nContent-Type: multipart/mixed; boundary=\"=?b\"\r\n\r\n"
+                      "--=?b\r\nContent-Type: text/plain\r\n\r\na =?utf-8?Q?x?= b\r\n--=?b--\r\n")
+        << QByteArray("=?utf-8?Q?s?=") << QByteArray() << QByteArray("a =?utf-8?Q?x?= b");
+    {
+        // Nested far deeper than any message is: built without exhausting
+        // the parser's stack.
+        QByteArray deep("From: d@example.org\r\nSubject: deep\r\n");
+        for (int i = 0; i < 20000; ++i)
+            deep += "Content-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i) + "\"\r\n\r\n--b"
+                + QByteArray::number(i) + "\r\n";
+        deep += "Content-Type: text/plain\r\n\r\nfond\r\n";
+        QTest::newRow("20000 nested multiparts") << deep << QByteArray("deep") << QByteArray("d@example.org")
+                                                 << QByteArray();
+    }
+    {
+        // Parts and bodies come from the first 2 MiB: the body is cut at a
+        // line end there; the headers are read whole.
+        QByteArray ligne(99, 'a');
+        ligne += '\n';
+        const QByteArray corps = ligne.repeated(30000); // 3 000 000 bytes
+        QTest::newRow("3 MB body: its first 2 MiB") << QByteArray("Subject: long\r\n\r\n" + corps) << QByteArray("long")
+                                                    << QByteArray() << corps.left(2097100);
+    }
     QTest::newRow("multipart without any boundary line")
         << QByteArray("Subject: s\r\nContent-Type: multipart/mixed; boundary=Q\r\n\r\npreamble only\r\n")
         << QByteArray("s") << QByteArray() << QByteArray();

@@ -127,6 +127,22 @@ private Q_SLOTS:
         Fncts::CoDec(stocke, clef, false, 1);
     }
 
+    void longueurImpaire()
+    {
+        // Every character counts, a lone last one too: it gives one more
+        // byte, its partner read as a character not in the alphabet.
+        const QString k = QStringLiteral("k");
+        const QString a = Fncts::AlphabetCoDec(1);
+        const QString code = CoDec(QStringLiteral("ab"), k, true, 1);
+        const QByteArray pair = Fncts::CoDecOctets(code, k, false, 1);
+        const QByteArray impair = Fncts::CoDecOctets(code + a[1], k, false, 1);
+        QCOMPARE(pair, QByteArray("ab"));
+        QCOMPARE(impair.size(), 3);
+        QVERIFY(impair.startsWith("ab"));
+        // (position 2 − 1) × 61 + (0 − 1) − "k", brought into a byte.
+        QCOMPARE(quint8(impair.at(2)), quint8((61 - 1 - 'k' + 256) & 0xFF));
+    }
+
     void clefCoDec()
     {
         QCOMPARE(Fncts::ClefCoDec(QString()), Fncts::QuRavDixOna);

@@ -328,7 +328,10 @@ private Q_SLOTS:
     {
         QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/opt/s/SordanePrefs"), QStringLiteral("/opt/s")));
         QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/opt/s/./SordanePrefs/"), QStringLiteral("/opt/s/")));
-        QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/opt/s/sordaneprefs"), QStringLiteral("/opt/s")));
+        // Letter case is ignored.
+        QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/opt/s/sordaneprefs"), QStringLiteral("/opt/s")));
+        QVERIFY(Prefs::EstDossierPortable(QStringLiteral("/OPT/S/SordanePrefs"), QStringLiteral("/opt/s")));
+        QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/opt/s/SordanePrefs2"), QStringLiteral("/opt/s")));
         QVERIFY(!Prefs::EstDossierPortable(QStringLiteral("/home/a/.config/Sordane"), QStringLiteral("/opt/s")));
     }
 };

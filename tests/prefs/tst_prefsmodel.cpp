@@ -45,6 +45,7 @@ PrefsModel Modele(const QList<FicheCpte> &comptes, const QString &passe = QStrin
     m.DateLaunch = kDate;
     m.DateDerLaunch = Prefs::DateDeTexteSQL(kDate);
     m.AppPassW = passe;
+    m.PathMailApp = QStringLiteral(":Mail.app"); // a stored relative form, written as it is
     m.Comptes = comptes;
     return m;
 }
@@ -415,6 +416,9 @@ private Q_SLOTS:
         row("SSL type 5", "SSL Smtp Type :@: 5", "SSLTypeOut", "5");
         row("SMTP mode 0", "Smtp Mode :@: 0", "SmtpMode", "0");
         row("SMTP mode 7", "Smtp Mode :@: 7", "SmtpMode", "1");
+        // A 16-bit setting keeps the low 16 bits of the number stored.
+        row("SSL type 65539", "SSL Type :@: 65539", "SSLTypeIn", "3");
+        row("SMTP mode 65536", "Smtp Mode :@: 65536", "SmtpMode", "0");
         row("APOP true in lower case", "Passe Crypt :@: true", "PassCrypt", "1");
         row("include anything else", "Inclure ds Relever :@: oui", "Include", "0");
         row("signature", "Signature Email :@: a\tb", "Signatur", "a\r\nb");
@@ -479,7 +483,11 @@ private Q_SLOTS:
         QCOMPARE(c.NbMessage, qint16(-1));
         QCOMPARE(m.DateLaunch, kDate);
         QCOMPARE(m.HistMaxTaille, 200);
-        QCOMPARE(m.PathMailApp, QStringLiteral(":Mail.app"));
+        // The mail program a file without one gets: the one given (the
+        // system's mail client), nothing by default.
+        QCOMPARE(m.PathMailApp, QString());
+        QCOMPARE(Prefs::PrefsModel::Lire(QByteArray(), kDate, QStringLiteral("x"), QStringLiteral(":mail.desktop")).PathMailApp,
+                 QStringLiteral(":mail.desktop"));
         QCOMPARE(m.FenetreWinMain, (Prefs::Cadre{-1, -1, 0, 0}));
         QCOMPARE(m.FenetreWinMessage, (Prefs::Cadre{-1, -1, 500, 540}));
         QCOMPARE(m.FenetreCpteMess, (Prefs::Cadre{-1, -1, -1, -1}));
@@ -597,6 +605,24 @@ private Q_SLOTS:
         const PrefsModel relu = Lire(change.Ecrire());
         for (const FicheCpte &c : relu.Comptes)
             QCOMPARE(c.UserPassIn, QStringLiteral("neuf"));
+    }
+
+    void passeIndecodableEfface()
+    {
+        // A password that could not be read is kept as stored; once the
+        // user sets it, then clears it, the file has no password any more.
+        const QByteArray octets = Ligne("Mot de Passe", QStringLiteral("K|I")) + Ligne("Mot Smtp de Passe", QStringLiteral("K|I"))
+            + Terminateur();
+        PrefsModel m = Lire(octets);
+        FicheCpte &c = m.Comptes[0];
+        QCOMPARE(c.PassInStocke, QStringLiteral("K|I"));
+        PoserPassIn(c, QStringLiteral("neuf"));
+        PoserPassIn(c, QString());
+        PoserPassOut(c, QString());
+        const QByteArray ecrit = m.Ecrire();
+        QVERIFY(ecrit.contains("Mot de Passe :@: \r\n"));
+        QVERIFY(!ecrit.contains("K|I"));
+        QVERIFY(!ecrit.contains("Mot Smtp de Passe"));
     }
 
     void passeStockeMalforme()

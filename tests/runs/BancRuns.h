@@ -171,6 +171,17 @@ struct BancRuns {
         fiches.append(c);
     }
 
+    // The answer to the next TOP of a retrieval of account 0, taken in.
+    void Recevoir(const platform::MimeMessage &m)
+    {
+        etat.ReceptEnCours = true;
+        etat.SupprOn = false;
+        etat.CpteActuel = 0;
+        ++liste.NoMessage;
+        runs.IdMessage = liste.NoMessage;
+        runs.TCPSocketPop3_TopLinesRetrieved(runs.IdMessage, m);
+    }
+
     QString Cell(int row, int col) const { return liste.Lignes().Cell(row, col); }
     int Lignes() const { return liste.Lignes().ListCount(); }
     bool Libre() const

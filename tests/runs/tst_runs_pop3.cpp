@@ -8,7 +8,10 @@
 #include "support/DovecotFixture.h"
 #include "support/ScriptedServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -143,6 +146,9 @@ private Q_SLOTS:
     void coupureAvantQuit();
     void serveurMuet();
     void chaineAutomatique();
+    void compteAbsurde_data();
+    void compteAbsurde();
+    void historiqueEcritApresPurge();
 };
 
 void TstRunsPop3::init()
@@ -397,17 +403,21 @@ void TstRunsPop3::arretPendantPurge_data()
 {
     QTest::addColumn<QString>("moment"); // the numbers shown when the stop comes
     QTest::addColumn<int>("supprimes");
+    QTest::addColumn<int>("memoire"); // messages remembered for the next alert (6 before)
     // Once the first red message is confirmed: it is still deleted and
-    // recorded; the other red rows are not asked for.
-    QTest::newRow("after the first confirmation") << "2|2" << 1;
-    // While the first answer is awaited: nothing of the account goes.
-    QTest::newRow("while the first answer is awaited") << "2|" << 0;
+    // recorded; the other red rows are not asked for; what is left on the
+    // server is not known any more.
+    QTest::newRow("after the first confirmation") << "2|2" << 1 << 0;
+    // While the first answer is awaited: nothing of the account goes, and
+    // the account counts as a mismatch, which leaves the memory alone.
+    QTest::newRow("while the first answer is awaited") << "2|" << 0 << 6;
 }
 
 void TstRunsPop3::arretPendantPurge()
 {
     QFETCH(QString, moment);
     QFETCH(int, supprimes);
+    QFETCH(int, memoire);
     QList<QByteArray> boite;
     for (int i = 1; i <= 6; ++i)
         boite << Simple(i);
@@ -433,6 +443,7 @@ void TstRunsPop3::arretPendantPurge()
         QVERIFY(b.app.HistMessSupp.contains(QStringLiteral("Objet : Message 2\r\n")));
     // A stop is no mismatch: no alert.
     QVERIFY(b.runs.TampAlerte.isEmpty());
+    QCOMPARE(b.liste.NbTsMessMem, memoire);
     QVERIFY(b.ui.dialogs.isEmpty());
     QVERIFY(b.fen.infos.contains(QStringLiteral("La suppression des messages a été annulée")));
     QVERIFY(!b.fen.sons.contains(QStringLiteral("Msg")));
@@ -445,10 +456,14 @@ void TstRunsPop3::coupureAvantQuit_data()
     QTest::addColumn<QString>("fin");        // how the purge session ends
     QTest::addColumn<int>("enregistres");    // records kept
     QTest::addColumn<QString>("pasEnvoye");  // a command that must not have been sent
-    QTest::newRow("cut before QUIT is answered") << "cut-quit" << 0 << "";
-    QTest::newRow("cut after the first DELE: no further command") << "cut-dele" << 0 << "DELE 1";
-    QTest::newRow("one DELE refused, QUIT answered") << "err-dele" << 1 << "";
-    QTest::newRow("all answered") << "ok" << 2 << "";
+    // The messages remembered for the next retrieval's alert (2 before):
+    // fewer by those deleted when the deletions ran their course on a live
+    // session; none known when the session broke off.
+    QTest::addColumn<int>("memoire");
+    QTest::newRow("cut before QUIT is answered") << "cut-quit" << 0 << "" << 2;
+    QTest::newRow("cut after the first DELE: no further command") << "cut-dele" << 0 << "DELE 1" << 0;
+    QTest::newRow("one DELE refused, QUIT answered") << "err-dele" << 1 << "" << 0;
+    QTest::newRow("all answered") << "ok" << 2 << "" << 0;
 }
 
 void TstRunsPop3::coupureAvantQuit()
@@ -485,7 +500,7 @@ void TstRunsPop3::coupureAvantQuit()
     b.liste.RevertMessages(0, QStringLiteral("spam"));
     b.liste.RevertMessages(1, QStringLiteral("spam"));
     b.app.HistMessSupp = QStringLiteral("avant");
-    const int memAvant = b.liste.NbTsMessMem;
+    QCOMPARE(b.liste.NbTsMessMem, 2);
     Purger(b);
     QTRY_VERIFY(b.Libre());
 
@@ -493,7 +508,7 @@ void TstRunsPop3::coupureAvantQuit()
     QVERIFY(b.app.HistMessSupp.startsWith(QStringLiteral("avant")));
     if (enregistres == 1)
         QVERIFY(b.app.HistMessSupp.contains(QStringLiteral("Objet : Message 2\r\n")));
-    QCOMPARE(b.liste.NbTsMessMem, std::max(0, memAvant - enregistres));
+    QTEST(b.liste.NbTsMessMem, "memoire");
     if (!pasEnvoye.isEmpty())
         QVERIFY(!srv.received().contains(pasEnvoye));
     // Never a new connection in the middle of the purge.
@@ -549,6 +564,89 @@ void TstRunsPop3::chaineAutomatique()
     QCOMPARE(b.Lignes(), 1);
     QVERIFY(b.ui.dialogs.isEmpty());
     QCOMPARE(b.app.HistMessSupp.count(SepHist()), 1);
+}
+
+void TstRunsPop3::compteAbsurde_data()
+{
+    QTest::addColumn<int>("maxLignes");
+    QTest::addColumn<qint64>("maxOctets");
+    QTest::addColumn<int>("listes");
+    // The list holds 3 rows here: the fourth message is refused.
+    QTest::newRow("rows") << 3 << qint64(1) << 3;
+    // Its records hold 2 answers' bytes here: the third is refused.
+    QTest::newRow("bytes") << 1000 << qint64(0) << 2;
+}
+
+void TstRunsPop3::compteAbsurde()
+{
+    // A server announces 2147483647 messages and answers every TOP: the
+    // list stops at its bound with a clear message, keeps what it holds, and
+    // the next account is not asked.
+    QFETCH(int, maxLignes);
+    QFETCH(qint64, maxOctets);
+    QFETCH(int, listes);
+    ScriptedServer srv;
+    srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS p$").send("+OK").expect("^STAT$")
+        .send("+OK 2147483647 9999999999");
+    for (int k = 1; k <= 6; ++k)
+        srv.expect(QStringLiteral("^TOP %1 20$").arg(k)).sendRaw(ReponseTop(Simple(k)));
+    QVERIFY(srv.listen());
+    ScriptedServer autre;
+    autre.send("+OK ready");
+    QVERIFY(autre.listen());
+
+    BancRuns b;
+    b.AjouterCompte(QStringLiteral("S"), QStringLiteral("127.0.0.1"), srv.port(), QStringLiteral("u"),
+                    QStringLiteral("p"));
+    b.AjouterCompte(QStringLiteral("T"), QStringLiteral("127.0.0.1"), autre.port(), QStringLiteral("u"),
+                    QStringLiteral("p"));
+    const qint64 uneReponse = MimeMessage(EnCrLf(Simple(1))).rawSource().size();
+    b.runs.SetLimitesListe(maxLignes, maxOctets == 1 ? qint64(1) << 40 : 2 * uneReponse);
+    Relever(b);
+    QCOMPARE(b.Lignes(), listes);
+    QCOMPARE(b.comptes.NbMessage(0), listes);
+    QCOMPARE(b.comptes.NbMessage(1), -1);
+    QCOMPARE(autre.connectionCount(), 0);
+    QVERIFY(!srv.received().contains(QStringLiteral("TOP %1 20").arg(listes + 1)));
+    QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
+    // The user is told, once, with the numbers.
+    QCOMPARE(b.ui.dialogs.size(), 1);
+    QCOMPARE(b.ui.dialogs.first().message,
+             QStringLiteral("La liste des messages est pleine : le compte “S” annonce 2147483647 message(s), seuls "
+                            "les %1 premiers sont listés.")
+                 .arg(listes));
+    QCOMPARE(b.Cell(listes - 1, ColObjet), QStringLiteral("Message %1").arg(listes));
+    QVERIFY(b.Libre());
+}
+
+void TstRunsPop3::historiqueEcritApresPurge()
+{
+    // The records of the deletions the server committed are on disk as soon
+    // as the purge has them, not only at quit.
+    Demarrer({{"ann", {Simple(1), Simple(2), Simple(3)}}});
+    if (QTest::currentTestFailed() || !m_dovecot)
+        return;
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    BancRuns b;
+    b.app.DossierPref = dossier.path();
+    b.app.HistMaxTaille = 200;
+    ComptesDovecot(b, {"ann"});
+    Relever(b);
+    b.liste.RevertMessages(1, QStringLiteral("spam"));
+    b.app.HistMessSupp = QStringLiteral("avant\r\n");
+    QSignalSpy fin(&b.runs, &RunsMess::FinPurge);
+    b.runs.BevBtnPurgAct(false);
+    // Once the server no longer holds the message, its record is written.
+    QTRY_COMPARE_WITH_TIMEOUT(m_dovecot->messages("ann").size(), 2, 30000);
+    QVERIFY(fin.wait(30000));
+    QFile f(QDir(dossier.path()).filePath(QStringLiteral("Historic Removed Mess.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(f.readAll());
+    QCOMPARE(texte, b.app.HistMessSupp);
+    QVERIFY(texte.startsWith(QStringLiteral("avant\r\n")));
+    QCOMPARE(texte.count(SepHist()), 1);
+    QVERIFY(texte.contains(QStringLiteral("Objet : Message 2\r\n")));
 }
 
 QTEST_GUILESS_MAIN(TstRunsPop3)

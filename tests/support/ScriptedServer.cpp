@@ -128,8 +128,24 @@ private:
                 stepDone();
                 close();
                 return;
+            case ScriptedServer::Step::Stream:
+                m_state = Silent;
+                m_lines.clear();
+                m_stream = step.bytes;
+                while (m_stream.size() < 64 * 1024)
+                    m_stream += step.bytes;
+                connect(m_socket, &QTcpSocket::bytesWritten, this, &ScriptedConnection::refill);
+                refill();
+                return;
             }
         }
+    }
+
+    // Keeps about a megabyte waiting to go out, no more.
+    void refill()
+    {
+        while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < 1024 * 1024)
+            m_socket->write(m_stream);
     }
 
     void readLines()
@@ -192,6 +208,7 @@ private:
     State m_state = NotStarted;
     bool m_finished = false;
     QByteArray m_partial;
+    QByteArray m_stream; // what a Stream step sends over and over
     QStringList m_lines;
     QTimer m_timer;
 };
@@ -231,6 +248,12 @@ ScriptedServer &ScriptedServer::expect(const QString &regex)
 ScriptedServer &ScriptedServer::delay(int ms)
 {
     return addStep({Step::Delay, {}, {}, {}, ms});
+}
+
+ScriptedServer &ScriptedServer::stream(const QByteArray &line)
+{
+    Step s{Step::Stream, line + "\r\n", {}, {}, 0};
+    return addStep(s);
 }
 
 ScriptedServer &ScriptedServer::silence()

@@ -56,6 +56,9 @@ public:
     ScriptedServer &expect(const QString &regex);
     ScriptedServer &delay(int ms);
     ScriptedServer &silence(); // stays connected, answers nothing more, keeps recording
+    // Sends `line` + "\r\n" over and over, as fast as the client reads it,
+    // until the client goes (an answer that never ends); keeps recording.
+    ScriptedServer &stream(const QByteArray &line);
     ScriptedServer &cut();     // closes the connection now (data already sent is flushed first)
     // A script in a few words, for data tables: "> line" sends the line,
     // "< regex" expects a client line, "silence", "cut", "delay N", and
@@ -92,9 +95,9 @@ private:
 
     struct Step
     {
-        enum Kind { Send, Expect, Delay, Silence, Cut };
+        enum Kind { Send, Expect, Delay, Silence, Cut, Stream };
         Kind kind;
-        QByteArray bytes;          // Send
+        QByteArray bytes;          // Send, Stream
         QString pattern;           // Expect
         QRegularExpression regex;  // Expect
         int ms = 0;                // Delay

@@ -39,6 +39,7 @@ private slots:
     void silenceKeepsConnectionOpen();
     void cutMidMultiLineAnswer();
     void hugeLineArrivesWhole();
+    void streamNeverEnds();
     void eachConnectionPlaysTheScript_data();
     void eachConnectionPlaysTheScript();
     void tls_data();
@@ -222,6 +223,23 @@ void TestScriptedServer::hugeLineArrivesWhole()
     const QByteArray expected = "+OK\r\n" + line + "\r\n.\r\n";
     QTRY_VERIFY_WITH_TIMEOUT(c.data.size() >= expected.size(), 10000);
     QVERIFY(c.data == expected);
+}
+
+void TestScriptedServer::streamNeverEnds()
+{
+    ScriptedServer srv;
+    srv.send("+OK").expect("^TOP 1 20$").stream("x");
+    QVERIFY(srv.listen());
+    Client c(srv.port());
+    QVERIFY(c.socket.waitForConnected(5000));
+    c.socket.write("TOP 1 20\r\n");
+    c.socket.write("QUIT\r\n");
+    // As much as the client cares to read, and the line the client sends
+    // meanwhile recorded.
+    QTRY_VERIFY_WITH_TIMEOUT(c.data.size() > 8 * 1024 * 1024, 20000);
+    QVERIFY(c.data.startsWith("+OK\r\nx\r\nx\r\n"));
+    QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
+    QVERIFY(srv.failures().isEmpty());
 }
 
 void TestScriptedServer::eachConnectionPlaysTheScript_data()

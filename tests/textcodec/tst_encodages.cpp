@@ -144,6 +144,8 @@ private slots:
     void conversions_data();
     void conversions();
     void sansConvertisseur();
+    void horsDeLaListe_data();
+    void horsDeLaListe();
     void ecriture_data();
     void ecriture();
     void chercheEncod_data();
@@ -220,6 +222,35 @@ void TstEncodages::sansConvertisseur()
     QVERIFY(!EncodeTexte(mac, QStringLiteral("texte"), &octets, &erreur));
     QVERIFY(erreur.contains(QStringLiteral("MacJapanese")));
     QCOMPARE(octets, QByteArray("avant"));
+}
+
+void TstEncodages::horsDeLaListe_data()
+{
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("texte");
+    // Charsets mail uses that the fixed list does not name: the system's
+    // converter reads them, not ISO Latin 1 (whose C1 controls would reach
+    // the list and the history).
+    QTest::newRow("Shift_JIS") << "Shift_JIS" << QByteArray("\x82\xb1\x82\xf1") << QStringLiteral("こん");
+    QTest::newRow("Big5") << "big5" << QByteArray("\xa4\xa4\xa4\xe5") << QStringLiteral("中文");
+    QTest::newRow("GB18030") << "GB18030" << QByteArray("\xc4\xe3\xba\xc3") << QStringLiteral("你好");
+    QTest::newRow("a row of the list still goes through its row") << "iso-8859-15" << QByteArray("\xa4")
+                                                                   << QStringLiteral("€");
+    QTest::newRow("a name no converter knows: ISO Latin 1") << "x-inconnu-42" << QByteArray("caf\xe9")
+                                                            << QStringLiteral("café");
+    QTest::newRow("no charset name: ISO Latin 1") << "big5\"; rm -rf" << QByteArray("\xa4\xa4")
+                                                   << QStringLiteral("¤¤");
+}
+
+void TstEncodages::horsDeLaListe()
+{
+    QFETCH(QString, charset);
+    QFETCH(QByteArray, octets);
+    const QList<TextEncod> liste = EncodingList();
+    QTEST(DecodeCharset(liste, charset, octets), "texte");
+    // The list is the same 106 rows.
+    QCOMPARE(liste.size(), 106);
 }
 
 void TstEncodages::ecriture_data()

@@ -260,8 +260,11 @@ bool QuitterApplication()
             break;
         }
     }
-    if (tousFermes)
+    if (tousFermes) {
+        // A box that says why the program ends is read before it ends.
+        platform::Ui().WaitForMessagesRead();
         QCoreApplication::quit();
+    }
     g_appQuitting = false;
     return tousFermes;
 }

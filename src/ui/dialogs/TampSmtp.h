@@ -29,7 +29,8 @@ struct TampSmtp {
     void Vers(FicheCpte &c) const
     {
         c.UserNameOut = WsmtpUserName;
-        c.UserPassOut = WsmtpUserPass;
+        if (c.UserPassOut != WsmtpUserPass)
+            PoserPassOut(c, WsmtpUserPass);
         c.SmtpServer = WsmtpSMTPserver;
         c.PortSmtp = WsmtpPort;
         c.SecureSLout = WsmtpSecureSL;

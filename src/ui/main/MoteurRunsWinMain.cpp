@@ -66,24 +66,34 @@ public:
     bool FenSocketDemandee() const override { return m_w.BevButtConnect()->Value(); }
     void MontrerFenSocket() override
     {
-        WinSocket *s = WinSocket::Instance();
-        s->RePosFenetr(true, false);
-        s->show();
+        // Where it stands: placed at start-up, kept by every reset, moved
+        // with the main window.
+        WinSocket::Instance()->show();
     }
     void ReinitFenSocket() override
     {
-        // A new session window gives the session a fresh client; the new one
-        // takes the place and the visibility of the old.
-        bool visible = false;
+        // The socket reset: the old window's place is noted and the window
+        // closes (its guard lets a reset go), its client with it; the new
+        // one, with a fresh client, stands at that place, docked, hidden
+        // until the next "Open".
+        AppState *app = AppSt();
+        QPoint place;
+        bool ancienne = false;
         if (WinSocket::Exists()) {
-            WinSocket *ancienne = WinSocket::Instance();
-            visible = ancienne->isVisible();
-            delete ancienne;
+            WinSocket *w = WinSocket::Instance();
+            place = w->geometry().topLeft();
+            ancienne = true;
+            if (app)
+                app->ResetSocket = true;
+            w->close();
+            delete w;
         }
         WinSocket *s = WinSocket::Instance();
-        s->RePosFenetr(true, false);
-        if (visible)
-            s->show();
+        if (ancienne)
+            s->setGeometry(QRect(place, s->size()));
+        s->RePosFenetr(false, false);
+        if (app)
+            app->ResetSocket = false;
     }
 
     void FinWMopen(const QString &premier) override

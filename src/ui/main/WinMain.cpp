@@ -5,6 +5,7 @@
 #include "core/Ressources.h"
 #include "platform/CoopThread.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/common/LabBlockUI.h"
 #include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/MenuBar1.h"
@@ -580,6 +581,14 @@ void WinMain::_CreateControls2()
 {
     m_TimerQuit = nouveauTimer(QStringLiteral("TimerQuit"), 10);
     connect(m_TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
+    // The overlay label, last; its Open handler adds its second element.
+    m_LabBlockUI = std::make_unique<EnsembleLabBlockUI>(centralWidget());
+    m_LabBlockUI->LabBlockUI_Open();
+}
+
+::LabBlockUI *WinMain::LabBlockUI(int index) const
+{
+    return m_LabBlockUI ? m_LabBlockUI->Element(index) : nullptr;
 }
 
 ::SocketVerMaJ *WinMain::SocketVerMaJ() const

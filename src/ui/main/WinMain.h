@@ -46,8 +46,12 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
+
 #include <QCoro/QCoroTask>
 
+class EnsembleLabBlockUI;
+class LabBlockUI;
 class QCheckBox;
 class QComboBox;
 class SocketVerMaJ;
@@ -177,6 +181,8 @@ public:
     // the menu command ask it for the version file (Get()).
     ::VerifMaJ *VerifMiseAJour() const { return m_verifMaJ; }
     QTimer *TimerQuit() const { return m_TimerQuit; }
+    // The input-blocking overlay label set: the element of that index, or none.
+    ::LabBlockUI *LabBlockUI(int index) const;
 
     // --- properties -------------------------------------------------------------
     qint16 SepOrgY = 0;              // y of the last press on the splitter, within it
@@ -501,4 +507,5 @@ private:
     QTimer *m_TimerPtitRond = nullptr;
     Canvas *m_CanvPtitRond = nullptr;
     QTimer *m_TimerQuit = nullptr;
+    std::unique_ptr<EnsembleLabBlockUI> m_LabBlockUI;
 };

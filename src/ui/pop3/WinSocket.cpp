@@ -5,6 +5,7 @@
 #include "core/Ressources.h"
 #include "pop3/SessionPop3.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/common/LabBlockUI.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -87,6 +88,10 @@ WinSocket::WinSocket(QWidget *parent, SessionPop3 *session) : QWidget(parent), m
     m_canvas->setGeometry(7, 9, 50, 50);
     m_canvas->setFocusPolicy(Qt::NoFocus);
     m_canvas->setAttribute(Qt::WA_TranslucentBackground);
+    // The overlay label, last among the controls; its Open handler adds its
+    // second element.
+    m_LabBlockUI = std::make_unique<EnsembleLabBlockUI>(this);
+    m_LabBlockUI->LabBlockUI_Open();
 
     // A new window gives the next session a fresh client.
     if (m_session)
@@ -95,6 +100,11 @@ WinSocket::WinSocket(QWidget *parent, SessionPop3 *session) : QWidget(parent), m
 }
 
 WinSocket::~WinSocket() = default;
+
+::LabBlockUI *WinSocket::LabBlockUI(int index) const
+{
+    return m_LabBlockUI ? m_LabBlockUI->Element(index) : nullptr;
+}
 
 platform::Pop3Client *WinSocket::TCPSocketPop3() const
 {

@@ -14,6 +14,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class EnsembleLabBlockUI;
+class LabBlockUI;
 class SessionPop3;
 
 namespace platform {
@@ -37,6 +41,8 @@ public:
     SessionPop3 *Session() const { return m_session; }
     platform::Pop3Client *TCPSocketPop3() const;
     QWidget *CanvasConnect() const { return m_canvas; }
+    // The input-blocking overlay label set: the element of that index, or none.
+    ::LabBlockUI *LabBlockUI(int index) const;
 
     // Places the window beside the main window and remembers where it stands.
     void RePosFenetr(bool Suivre, bool PosDefaut);
@@ -62,5 +68,6 @@ private:
     WinSocket(QWidget *parent, SessionPop3 *session);
     SessionPop3 *m_session = nullptr;
     QWidget *m_canvas = nullptr;
+    std::unique_ptr<EnsembleLabBlockUI> m_LabBlockUI;
     bool m_placement = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/common/SnapshotControles.h"
 #include "ui/main/ReglesWinMain.h"
 #include "ui/main/VuesListes.h"
+#include "ui/common/LabBlockUI.h"
 #include "ui/main/WinMain.h"
 
 #include <QApplication>
@@ -64,6 +65,10 @@ private Q_SLOTS:
             const MembreFenetre &m = win.Membres().At(i);
             QCOMPARE(win.findChild<QObject *>(m.Nom), m.Objet.data());
         }
+        // The overlay label, both elements, never shown.
+        QVERIFY(win.LabBlockUI(0) && win.LabBlockUI(1) && !win.LabBlockUI(2));
+        QCOMPARE(win.LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
+        QVERIFY(win.LabBlockUI(0)->isHidden() && win.LabBlockUI(1)->isHidden());
     }
 
     void colonnesDeLaListe()

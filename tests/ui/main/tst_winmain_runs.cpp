@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -152,10 +153,29 @@ private Q_SLOTS:
         win->Comptes = {c};
         win->Liste().VerifDest = false;
 
+        // The "✆" toggle down: the session window shows while a session is
+        // open, where it stood; a reset leaves the new one hidden, at the
+        // same place.
+        win->BevButtConnect()->SetValue(true);
+        WinSocket::Instance()->RePosFenetr(false, true);
+        const QPoint place = WinSocket::Instance()->geometry().topLeft();
+        QList<QPoint> placesMontree;
+        QTimer guet;
+        connect(&guet, &QTimer::timeout, [&placesMontree] {
+            if (WinSocket::Exists() && WinSocket::Instance()->isVisible())
+                placesMontree << WinSocket::Instance()->geometry().topLeft();
+        });
+        guet.start(5);
+
         QSignalSpy finReleve(&moteur->Runs(), &RunsMess::FinReleve);
         win->BevButtRelever()->click();
         QVERIFY(finReleve.wait(60000));
         QTRY_VERIFY(Fncts::DrapMenu && !win->Etat.BtnReleverMessOn);
+        guet.stop();
+        QVERIFY(!placesMontree.isEmpty());
+        QCOMPARE(placesMontree.first(), place);
+        QVERIFY(!WinSocket::Instance()->isVisible());
+        QCOMPARE(WinSocket::Instance()->geometry().topLeft(), place);
         QCOMPARE(win->Liste().Lignes().ListCount(), 3);
         for (int r = 0; r < 3; ++r)
             QCOMPARE(win->Liste().Lignes().Cell(r, ColObjet), QStringLiteral("Message %1").arg(r + 1));

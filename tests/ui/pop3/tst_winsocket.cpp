@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 #include "pop3/SessionPop3.h"
 #include "ui/common/FnctsFenetres.h"
+#include "ui/common/LabBlockUI.h"
 #include "ui/pop3/WinSocket.h"
 
 #include <QCoro/QCoroTimer>
@@ -107,6 +108,10 @@ void TstWinSocket::builtHiddenWithAFreshClient()
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     QCOMPARE(w->CanvasConnect()->geometry(), QRect(7, 9, 50, 50));
+    // The overlay label, both elements, never shown.
+    QVERIFY(w->LabBlockUI(0) && w->LabBlockUI(1) && !w->LabBlockUI(2));
+    QCOMPARE(w->LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
+    QVERIFY(w->LabBlockUI(0)->isHidden() && w->LabBlockUI(1)->isHidden());
     QCOMPARE(w->parentWidget(), m_principale);
     QVERIFY(w->TCPSocketPop3() != avant);
     QCOMPARE(m_session->CodeErrNo, 0);

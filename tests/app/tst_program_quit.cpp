@@ -1,0 +1,309 @@
+// The real program against servers that misbehave, and asked by the system
+// to end (SIGTERM) while it works: a server that announces 2147483647
+// messages, a TOP answer that never ends, a SIGTERM during a retrieval,
+// during a purge and while a modal box shows. Every time the program ends
+// within 10 s through its saving quit; after a purge, every deletion the
+// server committed has its history record on disk and no record names a
+// message the server still holds.
+
+#include "EcranXcb.h"
+#include "prefs/PrefsModel.h"
+#include "support/DovecotFixture.h"
+#include "support/ScriptedServer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using testsupport::DovecotFixture;
+using testsupport::ScriptedServer;
+
+namespace {
+
+const QString NomPrefs = QStringLiteral("Sordane Prefs.txt");
+const QString NomHist = QStringLiteral("Historic Removed Mess.txt");
+
+QByteArray Lire(const QString &fichier)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Ecrire(const QString &fichier, const QByteArray &octets)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+}
+
+// A message of the test, told apart by its subject.
+QByteArray Message(const QString &sujet, int n)
+{
+    return QStringLiteral("Message-ID: <m%1@ici.test>\r\nDate: Fri, 14 Jun 2024 10:00:%2 +0000\r\n"
+                          "From: Expediteur <e@ailleurs.test>\r\nTo: moi@ici.test\r\nSubject: %3\r\n\r\n"
+                          "Corps du message %1.\r\n")
+        .arg(n)
+        .arg(n % 60, 2, 10, QLatin1Char('0'))
+        .arg(sujet)
+        .toUtf8();
+}
+
+// A multi-line POP3 answer carrying `message`.
+QByteArray ReponseTop(const QByteArray &message)
+{
+    QByteArray r = "+OK\r\n";
+    for (const QByteArray &l : message.split('\n')) {
+        if (!l.isEmpty())
+            r += (l.startsWith('.') ? "." : "") + l + "\n";
+    }
+    return r + ".\r\n";
+}
+
+// The program copied with its own preferences: `comptes` accounts, a
+// retrieval (and purge) at start-up when asked, "loterie" a word to block.
+struct Programme {
+    testsupport::PortableCopy copie;
+    QProcess processus;
+
+    bool Preparer(const QList<FicheCpte> &comptes, bool releveAuto, bool purgeAuto)
+    {
+        if (!copie.isValid())
+            return false;
+        Prefs::PrefsModel m;
+        m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
+        m.ReleverAuto = releveAuto;
+        m.PurgerAuto = purgeAuto;
+        m.DelaiTempo = QStringLiteral("60");
+        m.VerifierDestinataires = false;
+        m.Comptes = comptes;
+        const QDir d(copie.prefsFolder());
+        return Ecrire(d.filePath(NomPrefs), m.Ecrire())
+            && Ecrire(d.filePath(QStringLiteral("Dico Block Word.txt")), "loterie\r\n");
+    }
+
+    bool Lancer()
+    {
+        processus.setProgram(copie.executable());
+        processus.setWorkingDirectory(copie.folder());
+        processus.start();
+        const bool ok = processus.waitForStarted(5000)
+            && QTest::qWaitFor([] { return testsupport::FenetreMontree("Sordane", QSize(500, 300)); }, 15000);
+        if (!ok)
+            qWarning() << processus.state() << processus.exitCode() << processus.readAllStandardError().right(2000);
+        return ok;
+    }
+
+    // SIGTERM; true when the program then ended by itself within 10 s,
+    // normally and with exit code 0. The scripted servers of this process
+    // go on serving meanwhile.
+    bool Terminer()
+    {
+        processus.terminate();
+        const bool fini = QTest::qWaitFor([this] { return processus.state() == QProcess::NotRunning; }, 10000);
+        if (!fini) {
+            processus.kill();
+            processus.waitForFinished(5000);
+            return false;
+        }
+        return processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+    }
+
+    // The preferences were written by this run: they carry its launch date.
+    bool PrefsSauvees() const
+    {
+        const QByteArray p = Lire(QDir(copie.prefsFolder()).filePath(NomPrefs));
+        return !p.isEmpty() && !p.contains("2024-03-05 14:07:09");
+    }
+
+    QString Historique() const
+    {
+        return QString::fromUtf8(Lire(QDir(copie.prefsFolder()).filePath(NomHist)));
+    }
+
+    // The program's peak memory, in kB (0 when unknown).
+    qint64 MemoireMax() const
+    {
+        const QByteArray s = Lire(QStringLiteral("/proc/%1/status").arg(processus.processId()));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+)")).match(QString::fromLatin1(s));
+        return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    }
+};
+
+FicheCpte Compte(const QString &nom, quint16 port, const QString &user)
+{
+    FicheCpte c = Prefs::CompteDefaut(nom);
+    c.UserEmail = QStringLiteral("moi@ici.test");
+    c.UserNameIn = user;
+    c.UserPassIn = QStringLiteral("secret");
+    c.PopServer = QStringLiteral("127.0.0.1");
+    c.PortEmail = port;
+    return c;
+}
+
+// A scripted server up to its answer to STAT.
+void Ouverture(ScriptedServer &srv, const QByteArray &stat)
+{
+    srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS secret$").send("+OK").expect("^STAT$").send(stat);
+}
+
+} // namespace
+
+class TstProgramQuit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void compteAbsurde()
+    {
+        // 2147483647 messages announced, and every TOP answered: the program
+        // takes them in one by one, stays at hand, and ends on SIGTERM.
+        ScriptedServer srv;
+        Ouverture(srv, "+OK 2147483647 9999999999");
+        for (int k = 1; k <= 400; ++k)
+            srv.expect(QStringLiteral("^TOP %1 200$").arg(k)).sendRaw(ReponseTop(Message(QStringLiteral("Annonce"), k)));
+        QVERIFY(srv.listen());
+        Programme p;
+        QVERIFY(p.Preparer({Compte(QStringLiteral("Absurde"), srv.port(), QStringLiteral("u"))}, true, false));
+        QVERIFY(p.Lancer());
+        QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 10 200")), 30000);
+        QCOMPARE(p.processus.state(), QProcess::Running);
+        QVERIFY(p.Terminer());
+        QVERIFY(p.PrefsSauvees());
+        // The stop closed the session the polite way.
+        QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
+    }
+
+    void topSansFin()
+    {
+        // The answer to TOP never ends: the program reads a bounded amount,
+        // gives the answer up, and ends on SIGTERM; its memory stays bounded.
+        ScriptedServer srv;
+        Ouverture(srv, "+OK 1 100");
+        srv.expect("^TOP 1 200$").send("+OK").send("Subject: sans fin").send("").stream("ligne qui ne finit jamais");
+        QVERIFY(srv.listen());
+        Programme p;
+        QVERIFY(p.Preparer({Compte(QStringLiteral("Sans fin"), srv.port(), QStringLiteral("u"))}, true, false));
+        QVERIFY(p.Lancer());
+        QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 1 200")), 30000);
+        QTest::qWait(5000);
+        QCOMPARE(p.processus.state(), QProcess::Running);
+        const qint64 memoire = p.MemoireMax();
+        QVERIFY2(memoire < 600 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memoire)));
+        QVERIFY(p.Terminer());
+        QVERIFY(p.PrefsSauvees());
+    }
+
+    void sigtermPendantReleve()
+    {
+        // A slow server; SIGTERM while it is being asked for message 2.
+        ScriptedServer srv;
+        Ouverture(srv, "+OK 5 500");
+        for (int k = 1; k <= 5; ++k)
+            srv.expect(QStringLiteral("^TOP %1 200$").arg(k)).delay(1500).sendRaw(ReponseTop(Message(QStringLiteral("Lent"), k)));
+        srv.expect("^QUIT$").send("+OK bye");
+        QVERIFY(srv.listen());
+        Programme p;
+        QVERIFY(p.Preparer({Compte(QStringLiteral("Lent"), srv.port(), QStringLiteral("u"))}, true, false));
+        QVERIFY(p.Lancer());
+        QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 2 200")), 30000);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(p.Terminer());
+        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(p.PrefsSauvees());
+        QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
+        QVERIFY(!srv.received().contains(QStringLiteral("TOP 4 200")));
+    }
+
+    void sigtermPendantPurge_data()
+    {
+        QTest::addColumn<int>("moment"); // ms after the first account's deletions are committed
+        QTest::newRow("once the first account's deletions are committed") << 0;
+        QTest::newRow("a little later") << 700;
+    }
+
+    void sigtermPendantPurge()
+    {
+        // Three accounts, each with unwanted messages: the automatic purge
+        // after the start-up retrieval, and a SIGTERM while it runs.
+        QFETCH(int, moment);
+        if (!DovecotFixture::available())
+            QSKIP("Dovecot cannot run here");
+        DovecotFixture d;
+        const QStringList users{QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cid")};
+        for (const QString &u : users)
+            d.addUser(u, QStringLiteral("secret"));
+        QVERIFY2(d.start(), qPrintable(d.errorString()));
+        int n = 0;
+        for (const QString &u : users) {
+            for (int i = 0; i < 4; ++i) {
+                ++n;
+                QVERIFY(d.addMessage(u, Message(QStringLiteral("Gros lot loterie %1").arg(n), n)));
+                QVERIFY(d.addMessage(u, Message(QStringLiteral("Bonjour %1").arg(n), 100 + n)));
+            }
+        }
+        Programme p;
+        QList<FicheCpte> comptes;
+        for (const QString &u : users)
+            comptes << Compte(u.toUpper(), d.pop3Port(), u);
+        QVERIFY(p.Preparer(comptes, true, true));
+        QVERIFY(p.Lancer());
+        // The first account's deletions are committed when its messages go.
+        QTRY_VERIFY_WITH_TIMEOUT(d.messages(QStringLiteral("ann")).size() < 8, 60000);
+        QTest::qWait(moment);
+        QVERIFY(p.Terminer());
+        QVERIFY(p.PrefsSauvees());
+
+        // Every message gone has its record; no record names a message
+        // still there.
+        const QString hist = p.Historique();
+        int effaces = 0;
+        for (const QString &u : users) {
+            const QByteArray reste = d.messages(u).join();
+            for (int k = 1; k <= 24; ++k) {
+                const QString sujet = QStringLiteral("Gros lot loterie %1").arg(k);
+                const bool chezLuiAvant = (k - 1) / 4 == users.indexOf(u);
+                if (!chezLuiAvant)
+                    continue;
+                const bool encore = reste.contains(sujet.toUtf8() + "\r\n");
+                const bool enregistre = hist.contains(QStringLiteral("Objet : ") + sujet + QStringLiteral("\r\n"));
+                QVERIFY2(encore != enregistre, qPrintable(sujet));
+                effaces += encore ? 0 : 1;
+            }
+            QVERIFY(!hist.contains(QStringLiteral("Bonjour")));
+        }
+        QVERIFY(effaces >= 4);
+    }
+
+    void sigtermBoiteModale()
+    {
+        // A first start: the purge warning waits for its Ok when SIGTERM
+        // comes. The box goes, start-up ends and the usual quit saves.
+        Programme p;
+        QVERIFY(p.copie.isValid());
+        QVERIFY(p.Lancer());
+        const auto boite = [] {
+            for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles()) {
+                if (f.titre.isEmpty() && f.taille.width() >= 400)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(boite, 15000));
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(p.Terminer());
+        QVERIFY(t.elapsed() < 10000);
+        const QDir dossier(p.copie.prefsFolder());
+        for (const char *nom : {"Dico Block Word.txt", "Dico LetPass Word.txt", "Historic Removed Mess.txt",
+                                "Sordane Prefs.txt"})
+            QVERIFY2(QFileInfo(dossier.filePath(QString::fromLatin1(nom))).isFile(), nom);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstProgramQuit)
+#include "tst_program_quit.moc"

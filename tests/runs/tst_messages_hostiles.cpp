@@ -1,0 +1,110 @@
+// Messages built to make a decoder's time grow with the square of their size
+// (floods of "=?", of encoded-word openings, of parts, of nested multiparts,
+// of header lines) go through the intake and the purge's identity check at
+// 100 KB and at 1 MB: ten times the size must cost about ten times the time
+// (a few times more where caches no longer hold it), never a hundred. The
+// absolute figures are bench_hostiles'.
+
+#include "BancRuns.h"
+
+#include "message/FicheMess.h"
+#include "support/MessagesHostiles.h"
+
+#include <QTest>
+
+#include <ctime>
+
+using platform::MimeMessage;
+
+namespace {
+
+// The processor time of this thread, in milliseconds: the other programs of
+// a busy machine do not count.
+double MsProcesseur()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Temps {
+    double intake = 0, identite = 0;
+};
+
+// One answer as the client hands it over, taken in by the intake; then the
+// same answer read again and checked against it, as the purge does.
+Temps Mesurer(BancRuns &b, const QByteArray &brut)
+{
+    Temps t;
+    double debut = MsProcesseur();
+    const MimeMessage m(brut);
+    b.Recevoir(m);
+    t.intake = MsProcesseur() - debut;
+
+    debut = MsProcesseur();
+    const bool meme = MemeMessage(m, MimeMessage(testsupport::RelectureTop(brut, 20)), 20);
+    t.identite = MsProcesseur() - debut;
+    if (!meme)
+        t.identite = -1;
+    return t;
+}
+
+} // namespace
+
+class TstMessagesHostiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void tempsLineaire_data()
+    {
+        QTest::addColumn<int>("rang");
+        const QList<testsupport::MessageHostile> l = testsupport::MessagesHostiles(1000);
+        for (int i = 0; i < l.size(); ++i)
+            QTest::newRow(l.at(i).nom) << i;
+    }
+
+    void tempsLineaire()
+    {
+        QFETCH(int, rang);
+        BancRuns b;
+        b.AjouterCompte(QStringLiteral("Compte"), QStringLiteral("127.0.0.1"), 1, QStringLiteral("u"),
+                        QStringLiteral("p"));
+        const QByteArray petit = testsupport::MessagesHostiles(100 * 1000).at(rang).brut;
+        const QByteArray grand = testsupport::MessagesHostiles(1000 * 1000).at(rang).brut;
+
+        // The small size three times, keeping the fastest: a first run pays
+        // for loading converters and tables.
+        Temps p{1e9, 1e9};
+        for (int i = 0; i < 3; ++i) {
+            const Temps t = Mesurer(b, petit);
+            QVERIFY2(t.identite >= 0, "the message does not match itself");
+            p.intake = std::min(p.intake, t.intake);
+            p.identite = std::min(p.identite, t.identite);
+        }
+        Temps g{1e9, 1e9};
+        for (int i = 0; i < 2; ++i) {
+            const Temps t = Mesurer(b, grand);
+            QVERIFY2(t.identite >= 0, "the message does not match itself");
+            g.intake = std::min(g.intake, t.intake);
+            g.identite = std::min(g.identite, t.identite);
+        }
+        QCOMPARE(b.Lignes(), 5);
+
+        // Ten times the size: at most fifty times the time, with a little
+        // room for timings too small to compare. The square of the size
+        // would cost a hundred times; the rest is what the processor's
+        // caches charge for an input ten times larger.
+        const QByteArray detail = QStringLiteral("intake %1 ms -> %2 ms, identity %3 ms -> %4 ms")
+                                      .arg(p.intake, 0, 'f', 1)
+                                      .arg(g.intake, 0, 'f', 1)
+                                      .arg(p.identite, 0, 'f', 1)
+                                      .arg(g.identite, 0, 'f', 1)
+                                      .toUtf8();
+        qInfo().noquote() << detail;
+        QVERIFY2(g.intake <= 50 * p.intake + 20, detail.constData());
+        QVERIFY2(g.identite <= 50 * p.identite + 20, detail.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMessagesHostiles)
+#include "tst_messages_hostiles.moc"
