@@ -11,6 +11,7 @@
 #include "support/DovecotFixture.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnv.h"
+#include "util/Localisation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -280,14 +281,18 @@ private Q_SLOTS:
 
     void sigtermBoiteModale()
     {
-        // A first start: the purge warning waits for its Ok when SIGTERM
-        // comes. The box goes, start-up ends and the usual quit saves.
+        // A first start: its first modal window, the about window, waits
+        // for its Ok when SIGTERM comes. It goes, and so do the windows of
+        // the first start that would follow it; start-up ends and the usual
+        // quit saves.
         Programme p;
         QVERIFY(p.copie.isValid());
         QVERIFY(p.Lancer());
-        const auto boite = [] {
+        // WM_NAME, as the display holds it: Latin 1.
+        const QByteArray titre = Localisation::Menu_AppleApropos().toLatin1();
+        const auto boite = [&titre] {
             for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles()) {
-                if (f.titre.isEmpty() && f.taille.width() >= 400)
+                if (f.titre == titre)
                     return true;
             }
             return false;
