@@ -7,6 +7,9 @@ namespace platform {
 CoopThread::CoopThread(QObject *parent) : QObject(parent)
 {
     m_sleepTimer.setSingleShot(true);
+    // The pauses are the user's throttle between server commands: a coarse
+    // timer would stretch each one by up to 5 %.
+    m_sleepTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_sleepTimer, &QTimer::timeout, this, [this] {
         if (m_state == State::Sleeping)
             continueWait(m_wait);
