@@ -48,6 +48,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <limits>
+
 class QCheckBox;
 class QComboBox;
 class SocketVerMaJ;
@@ -406,6 +408,7 @@ protected:
     void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void _CreateControls0();
@@ -433,6 +436,11 @@ private:
     void signalerPoint(const QString &texte);
 
     QStringList m_pointSignale; // the dot's problems already reported
+    // What the dot showed when it was last painted whole (cleDuPoint), so
+    // that a refresh that would draw the same picture paints nothing.
+    int clePoint() const;
+    void rafraichirPoint();
+    int m_pointPeint = std::numeric_limits<int>::min();
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;

@@ -14,6 +14,7 @@
 #include "ui/pop3/WinSocket.h"
 #include "util/Fncts.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -154,5 +155,30 @@ void WinMain::signalerPoint(const QString &texte)
 
 void WinMain::TimerPtitRond_Action()
 {
-    m_CanvPtitRond->update();
+    rafraichirPoint();
+}
+
+int WinMain::clePoint() const
+{
+    // Nothing is drawn off the "Messages" page.
+    return m_TabPanelMessFiltr->Value() != 0 ? -1 : m_liste.PtitRond;
+}
+
+void WinMain::rafraichirPoint()
+{
+    // The dot lies over other controls: painting it paints them too. A
+    // refresh that would draw the picture already there is left out (one
+    // per message during a retrieval, mostly the same colour).
+    if (clePoint() != m_pointPeint)
+        m_CanvPtitRond->update();
+}
+
+bool WinMain::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_CanvPtitRond && e->type() == QEvent::Paint) {
+        const bool entier =
+            QRegion(m_CanvPtitRond->rect()).subtracted(static_cast<QPaintEvent *>(e)->region()).isEmpty();
+        m_pointPeint = entier ? clePoint() : std::numeric_limits<int>::min();
+    }
+    return QMainWindow::eventFilter(o, e);
 }

@@ -92,7 +92,7 @@ void WinMain::ViderTexte()
 
 void WinMain::RedessinerPoint()
 {
-    m_CanvPtitRond->update();
+    rafraichirPoint();
     m_TimerPtitRond->start();
 }
 
