@@ -13,6 +13,7 @@
 // again. Hovering, pressing and style or palette changes repaint it as
 // usual.
 
+#include <QImage>
 #include <QRect>
 #include <QScrollBar>
 
@@ -43,6 +44,15 @@ protected:
 
 private:
     void verifier();
+    // Where a painting went: the window (what the screen shows), a picture
+    // of the bar (grab), or not known.
+    enum class Cible { Ecran, Ailleurs, Inconnue };
+    Cible peindre(const QRegion &zone);
+
+    // Rows per band of a painting, and the picture a band is drawn into
+    // (see peindre).
+    static constexpr int HauteurBande = 64;
+    QImage m_bande;
 
     bool m_verifPrevue = false;
     // What the last painting of the whole bar showed; none when the last

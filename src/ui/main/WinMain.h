@@ -44,6 +44,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QRegion>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -436,11 +437,13 @@ private:
     void signalerPoint(const QString &texte);
 
     QStringList m_pointSignale; // the dot's problems already reported
-    // What the dot showed when it was last painted whole (cleDuPoint), so
-    // that a refresh that would draw the same picture paints nothing.
+    // What the dot showed on screen when it was last painted whole
+    // (clePoint: the picture, or none off the "Messages" page), so that a
+    // refresh that would draw the same picture paints nothing.
     int clePoint() const;
     void rafraichirPoint();
     int m_pointPeint = std::numeric_limits<int>::min();
+    QRegion m_regionPoint;
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;

@@ -14,6 +14,8 @@
 #include "ui/pop3/WinSocket.h"
 #include "util/Fncts.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -125,6 +127,13 @@ QCoro::Task<> WinMain::JouerSon(const QString &nom, bool wait)
 
 void WinMain::CanvPtitRond_Paint(QPainter &g)
 {
+    // What the screen now shows of the dot (a picture taken of it by grab
+    // changes nothing there).
+    QBackingStore *fenetre = m_CanvPtitRond->backingStore();
+    if (g.paintEngine() && fenetre && g.paintEngine()->paintDevice() == fenetre->paintDevice()) {
+        const bool entier = QRegion(m_CanvPtitRond->rect()).subtracted(m_regionPoint).isEmpty();
+        m_pointPeint = entier ? clePoint() : std::numeric_limits<int>::min();
+    }
     if (m_TabPanelMessFiltr->Value() != 0)
         return;
     const QIcon *image = nullptr;
@@ -175,10 +184,8 @@ void WinMain::rafraichirPoint()
 
 bool WinMain::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_CanvPtitRond && e->type() == QEvent::Paint) {
-        const bool entier =
-            QRegion(m_CanvPtitRond->rect()).subtracted(static_cast<QPaintEvent *>(e)->region()).isEmpty();
-        m_pointPeint = entier ? clePoint() : std::numeric_limits<int>::min();
-    }
+    // The part of the dot a painting covers, for CanvPtitRond_Paint.
+    if (o == m_CanvPtitRond && e->type() == QEvent::Paint)
+        m_regionPoint = static_cast<QPaintEvent *>(e)->region();
     return QMainWindow::eventFilter(o, e);
 }
