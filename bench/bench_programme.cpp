@@ -10,6 +10,9 @@
 //   retrieval_cpu_ms_per_msg   the same from the first TOP to QUIT only
 //   startup_cpu_ms, end_cpu_ms the CPU before the first TOP, after QUIT
 //   maxrss_mb              peak resident memory of the process; goal <= 40
+//   anon_mb_at_quit, files_mb_at_quit  what was resident when QUIT left:
+//                          the program's own memory (heap, stacks) and the
+//                          pages of the files it maps (libraries, fonts)
 //   wall_ms, designed_ms   the POP3 session from its connection to QUIT,
 //                          against the pauses it sleeps by design there:
 //                          (ValSlidPause + 30) x 15 ms after the count,
@@ -153,6 +156,18 @@ double CpuMs(pid_t pid)
         return -1;
     const double ticks = champs.at(11).toDouble() + champs.at(12).toDouble();
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// A field of /proc/<pid>/status in kB ("VmHWM", "RssAnon", "RssFile").
+double StatusKo(pid_t pid, const QByteArray &champ)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &ligne : f.readAll().split('\n'))
+        if (ligne.startsWith(champ + ':'))
+            return ligne.mid(champ.size() + 1).trimmed().split(' ').value(0).toDouble();
+    return -1;
 }
 
 void Attendre(int ms)
@@ -317,6 +332,8 @@ static void BM_Programme1000Dovecot(benchmark::State &state)
             return;
         }
         const double cpuQuit = CpuMs(pid);
+        const double anonQuit = StatusKo(pid, "RssAnon");
+        const double fichiersQuit = StatusKo(pid, "RssFile");
 
         // The end of the retrieval (session close, end-of-run timer, sound,
         // list sort) runs within a second of the close; the program is idle
@@ -361,6 +378,8 @@ static void BM_Programme1000Dovecot(benchmark::State &state)
         state.counters["end_cpu_ms"] = cpuTotal - cpuQuit;
         state.counters["end_of_run_cpu_ms"] = cpuFinReleve - cpuQuit;
         state.counters["maxrss_mb"] = double(ru.ru_maxrss) / 1024.0;
+        state.counters["anon_mb_at_quit"] = anonQuit / 1024.0;
+        state.counters["files_mb_at_quit"] = fichiersQuit / 1024.0;
         state.counters["wall_ms"] = wall;
         state.counters["designed_ms"] = designed;
         state.counters["wall_over_designed_pct"] = (wall - designed) / designed * 100.0;
