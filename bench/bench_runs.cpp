@@ -3,7 +3,7 @@
 // TOP answer, per message, over 1000 varied messages; Python's `email`
 // parser on the same answers in the same run, for comparison (goal: the
 // intake at least 20 times faster). Then a retrieval of 1000 messages from
-// Dovecot, against the pauses the run sleeps by design (goal: at most 5 %
+// Dovecot, against the pauses the run sleeps by design (goal: at most 3 %
 // above them).
 
 #include "classify/ListeMessages.h"
