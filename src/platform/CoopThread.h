@@ -3,13 +3,13 @@
 #include <QObject>
 #include <QTimer>
 
-class QSocketNotifier;
-
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
 #include <functional>
 #include <optional>
+
+class QSocketNotifier;
 
 namespace platform {
 

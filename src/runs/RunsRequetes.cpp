@@ -164,6 +164,7 @@ void RunsMess::Executer()
 
 void RunsMess::Requete(qint16 no, const QString &texte, const QString &texteB)
 {
+    m_avant.clear();
     ThrText = texte;
     ThrTextB = texteB;
     ThrNo = no;
