@@ -281,24 +281,25 @@ ResultatClassif ListeMessages::Classer(int row, bool show, bool fromSource, bool
                 aff.texte += morceaux[k];
         }
         // Every occurrence, painted in the order block entry 0, let-pass
-        // entry 0, block entry 1, let-pass entry 1 …
+        // entry 0, block entry 1, let-pass entry 1 …, each entry's in the
+        // order of the text: the occurrences found, ranked so (only they are
+        // gathered, not one list per entry of the word lists).
         const int nbB = m_automate.NbBloquer();
-        const int nbP = m_automate.NbPasser();
-        std::vector<std::vector<qsizetype>> parId(std::size_t(nbB + nbP));
-        m_automate.Occurrences(aff.texte, [&](int id, qsizetype debut) { parId[std::size_t(id)].push_back(debut); });
-        const int n = std::max(nbB, nbP);
-        for (int i = 0; i < n; ++i) {
-            for (int cote = 0; cote < 2; ++cote) {
-                const int id = cote == 0 ? (i < nbB ? i : -1) : (i < nbP ? nbB + i : -1);
-                if (id < 0)
-                    continue;
-                const auto &occ = parId[std::size_t(id)];
-                if (occ.empty())
-                    continue;
-                (cote == 0 ? res.motBloque : res.motPasse) = true;
-                for (qsizetype d : occ)
-                    aff.surlignages.append({d, m_automate.Longueur(id), cote == 0 ? CoulMotBloque : CoulMotPasse});
-            }
+        struct Trouvee {
+            int rang;
+            int id;
+            qsizetype debut;
+        };
+        std::vector<Trouvee> trouvees;
+        m_automate.Occurrences(aff.texte, [&](int id, qsizetype debut) {
+            trouvees.push_back({id < nbB ? 2 * id : 2 * (id - nbB) + 1, id, debut});
+        });
+        std::stable_sort(trouvees.begin(), trouvees.end(),
+                         [](const Trouvee &x, const Trouvee &y) { return x.rang < y.rang; });
+        for (const Trouvee &t : trouvees) {
+            const bool bloque = t.id < nbB;
+            (bloque ? res.motBloque : res.motPasse) = true;
+            aff.surlignages.append({t.debut, m_automate.Longueur(t.id), bloque ? CoulMotBloque : CoulMotPasse});
         }
         aff.curseur = aff.surlignages.isEmpty() ? 0 : aff.surlignages.constLast().debut;
     }

@@ -51,6 +51,10 @@ FicheMess CreerFicheMess(const ContexteDecodage &ctx, const platform::MimeMessag
     f.NbPJ = int(noms.size());
 
     f.EmailNo = message;
+    // The record lives until the next retrieval: the texts keep only their
+    // own length, not the room their decoding reserved.
+    for (QString *t : {&f.EmailTHtml, &f.EmailPText, &f.EmailDestA, &f.EmailDestCC, &f.EmailTaille})
+        t->squeeze();
     return f;
 }
 

@@ -1,16 +1,32 @@
 #include "platform/CoopThread.h"
 
 #include <QMetaObject>
+#include <QSocketNotifier>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
 CoopThread::CoopThread(QObject *parent) : QObject(parent)
 {
     m_sleepTimer.setSingleShot(true);
+    // The pauses are the user's throttle between server commands: a coarse
+    // timer would stretch each one by up to 5 %.
+    m_sleepTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_sleepTimer, &QTimer::timeout, this, [this] {
         if (m_state == State::Sleeping)
             continueWait(m_wait);
     });
+#ifdef Q_OS_LINUX
+    m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timerFd >= 0) {
+        m_timerFdNotifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
+        connect(m_timerFdNotifier, &QSocketNotifier::activated, this, &CoopThread::sleepTimerFired);
+    }
+#endif
 }
 
 CoopThread::~CoopThread()
@@ -23,6 +39,55 @@ CoopThread::~CoopThread()
         auto handle = std::exchange(m_handle, {});
         handle.resume();
     }
+    if (m_timerFd >= 0) {
+        delete m_timerFdNotifier;
+        ::close(m_timerFd);
+    }
+}
+
+void CoopThread::startSleepTimer(int ms)
+{
+#ifdef Q_OS_LINUX
+    // A sleep of 0 only yields: the next pass of the event loop, as a timer
+    // of 0 gives it (a kernel timer of 0 would never fire).
+    if (m_timerFd >= 0 && ms > 0) {
+        stopSleepTimer();
+        itimerspec quand{};
+        quand.it_value.tv_sec = ms / 1000;
+        quand.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+        if (::timerfd_settime(m_timerFd, 0, &quand, nullptr) == 0)
+            return;
+    }
+#endif
+    m_sleepTimer.start(qMax(0, ms));
+}
+
+void CoopThread::stopSleepTimer()
+{
+    m_sleepTimer.stop();
+#ifdef Q_OS_LINUX
+    if (m_timerFd >= 0) {
+        const itimerspec arret{};
+        ::timerfd_settime(m_timerFd, 0, &arret, nullptr);
+        // An expiry not read yet belongs to the sleep that ended.
+        quint64 n = 0;
+        while (::read(m_timerFd, &n, sizeof n) > 0) {
+        }
+    }
+#endif
+}
+
+void CoopThread::sleepTimerFired()
+{
+#ifdef Q_OS_LINUX
+    // Only an expiry read now ends the sleep: one read meanwhile belonged to
+    // a sleep that has already ended.
+    quint64 n = 0;
+    if (::read(m_timerFd, &n, sizeof n) != qint64(sizeof n) || n == 0)
+        return;
+#endif
+    if (m_state == State::Sleeping)
+        continueWait(m_wait);
 }
 
 void CoopThread::setBody(Body body)
@@ -78,7 +143,7 @@ void CoopThread::Kill()
         return;
     m_killed = true;
     if (m_handle) {
-        m_sleepTimer.stop();
+        stopSleepTimer();
         scheduleContinue(m_wait);
     }
 }
@@ -92,7 +157,7 @@ void CoopThread::continueWait(quint64 wait)
 {
     if (wait != m_wait || !m_handle)
         return; // a wake-up meant for a wait that has already ended
-    m_sleepTimer.stop();
+    stopSleepTimer();
     m_state = State::Running;
     auto handle = std::exchange(m_handle, {});
     handle.resume();
@@ -111,7 +176,7 @@ void CoopThread::Awaiter::await_suspend(std::coroutine_handle<> handle)
     t->m_handle = handle;
     t->m_state = m_waitState;
     if (m_waitState == State::Sleeping)
-        t->m_sleepTimer.start(qMax(0, m_ms));
+        t->startSleepTimer(m_ms);
 }
 
 void CoopThread::Awaiter::await_resume()

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QSocketNotifier;
+
 namespace platform {
 
 // Thrown inside a killed worker at its next wait; it unwinds the worker's
@@ -81,6 +83,9 @@ private:
     QCoro::Task<> runBody();
     void scheduleContinue(quint64 wait);
     void continueWait(quint64 wait);
+    void startSleepTimer(int ms);
+    void stopSleepTimer();
+    void sleepTimerFired();
 
     Body m_body;
     State m_state = State::NotRunning;
@@ -90,6 +95,12 @@ private:
     quint64 m_wait = 0; // number of the wait in progress; stale wake-ups carry an older one
     std::coroutine_handle<> m_handle;
     QTimer m_sleepTimer;
+    // A sleep is timed by the kernel where it can be (Linux timerfd, woken
+    // through the event loop): the event loop's own timers wake up to a
+    // millisecond late, which a worker pausing after every server answer
+    // adds up. -1 when unavailable: m_sleepTimer then times it.
+    int m_timerFd = -1;
+    QSocketNotifier *m_timerFdNotifier = nullptr;
     std::optional<QCoro::Task<>> m_task;
 };
 

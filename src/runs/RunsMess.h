@@ -117,8 +117,19 @@ public:
     QStringList ThrListBoxM = QStringList(11);
 
     // Fills the mailbox and arms the dispatcher's timer. A worker then
-    // suspends itself at once (Poster does both).
+    // suspends itself at once (Poster does both). A post replaces whatever
+    // was still pending.
     void PosterRequete(qint16 no, const QString &texte, const QString &texteB = QString());
+    // Several requests handed over at once: one pass of the dispatcher
+    // performs them in their order, with nothing in between, then resumes
+    // the worker once. The mailbox is left holding the last, as after posts
+    // one by one.
+    struct RequeteUi {
+        qint16 no = 0;
+        QString texte;
+        QString texteB;
+    };
+    void PosterRequetes(const QList<RequeteUi> &requetes);
     // The dispatcher: performs the request, then resumes the current worker.
     void TimerThr_Action();
     // The same for a request handed over as its three values (a window that
@@ -205,6 +216,7 @@ private:
     void SauverHist();
     QCoro::Task<> Poster(platform::CoopThread &thr, qint16 no, const QString &texte,
                          const QString &texteB = QString());
+    QCoro::Task<> Poster(platform::CoopThread &thr, const QList<RequeteUi> &requetes);
     QCoro::Task<> ErreurInterne(platform::CoopThread &thr, const QString &routine, const QString &texte);
     // After a TOP or DELE: suspended until an event resumes the worker (or
     // the silence bound runs out), the pause, then the poll of the answer,
@@ -213,6 +225,8 @@ private:
     bool SilenceDepassee(qint64 depuis) const;
 
     // GUI side.
+    // Performs the request in the mailbox.
+    void Executer();
     QCoro::Task<> PauseTicks(int ticks);
     void ReprendreThread(platform::CoopThread &thr);
     void ArmerTimer(QTimer *timer, int ms);
@@ -247,6 +261,7 @@ private:
     platform::CoopThread *m_relPropre = nullptr;
     platform::CoopThread *m_suppPropre = nullptr;
     QList<QMetaObject::Connection> m_liens; // of the engine's own timers
+    QList<RequeteUi> m_avant; // handed over with the mailbox's request, performed before it
 
     int m_maxLignes = MaxLignesListe;
     qint64 m_maxOctets = MaxOctetsListe;

@@ -161,11 +161,16 @@ QCoro::Task<> RunsMess::ReleverMessages()
         }
         ++m_liste.NoMessage;
         ++IdMessage;
-        co_await Poster(thr, ThrNoInfos,
-                        Localisation::Txt_Recept_message() + Num(m_liste.NoMessage) + Localisation::Txt_TiretEsp()
-                            + Num(IdMessage) + Localisation::Txt_Slash() + Num(m_comptes.NbMessage(c))
-                            + Localisation::Txt_de_exped() + nom);
-        co_await Poster(thr, ThrNoDetIDs, Num(IdMessage) + QLatin1Char('\t'));
+        // The status line, then the number asked in the details panel: one
+        // hand-over for both.
+        QList<RequeteUi> requetes;
+        requetes.append({ThrNoInfos,
+                         Localisation::Txt_Recept_message() + Num(m_liste.NoMessage) + Localisation::Txt_TiretEsp()
+                             + Num(IdMessage) + Localisation::Txt_Slash() + Num(m_comptes.NbMessage(c))
+                             + Localisation::Txt_de_exped() + nom,
+                         {}});
+        requetes.append({ThrNoDetIDs, Num(IdMessage) + QLatin1Char('\t'), {}});
+        co_await Poster(thr, requetes);
 
         bool fini;
         if (!m_etat.Connecte || m_etat.DeconnectEnCours || Fncts::ArretUrg) {

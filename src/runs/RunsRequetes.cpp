@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace RunsInternes;
 using platform::CoopThread;
@@ -20,11 +21,23 @@ using platform::MimeMessage;
 
 void RunsMess::PosterRequete(qint16 no, const QString &texte, const QString &texteB)
 {
+    m_avant.clear();
     ThrText = texte;
     if (no == ThrNoInfosListe)
         ThrTextB = texteB;
     ThrNo = no;
-    ArmerTimer(m_timerThr, 1);
+    // The dispatcher runs at the next pass of the event loop: a hand-over
+    // costs the worker no time of its own.
+    ArmerTimer(m_timerThr, 0);
+}
+
+void RunsMess::PosterRequetes(const QList<RequeteUi> &requetes)
+{
+    if (requetes.isEmpty())
+        return;
+    const RequeteUi &derniere = requetes.constLast();
+    PosterRequete(derniere.no, derniere.texte, derniere.texteB);
+    m_avant = requetes.first(requetes.size() - 1);
 }
 
 QCoro::Task<> RunsMess::Poster(CoopThread &thr, qint16 no, const QString &texte, const QString &texteB)
@@ -34,12 +47,46 @@ QCoro::Task<> RunsMess::Poster(CoopThread &thr, qint16 no, const QString &texte,
     co_await thr.Suspend();
 }
 
+QCoro::Task<> RunsMess::Poster(CoopThread &thr, const QList<RequeteUi> &requetes)
+{
+    PosterRequetes(requetes);
+    co_await thr.Suspend();
+}
+
 QCoro::Task<> RunsMess::ErreurInterne(CoopThread &thr, const QString &routine, const QString &texte)
 {
     co_await Poster(thr, ThrNoMsgBox, kErreur + QLatin1Char('\n') + routine + QLatin1Char('\n') + texte);
 }
 
 void RunsMess::TimerThr_Action()
+{
+    // At rest the timer keeps its period of 1 ms.
+    m_timerThr->setInterval(1);
+    if (!m_avant.isEmpty()) {
+        const QList<RequeteUi> avant = std::exchange(m_avant, {});
+        const RequeteUi derniere{ThrNo, ThrText, ThrTextB};
+        for (const RequeteUi &r : avant) {
+            ThrNo = r.no;
+            ThrText = r.texte;
+            if (r.no == ThrNoInfosListe)
+                ThrTextB = r.texteB;
+            Executer();
+        }
+        ThrNo = derniere.no;
+        ThrText = derniere.texte;
+        ThrTextB = derniere.texteB;
+    }
+    Executer();
+    m_app.DrapAttThread = false;
+    if (m_etat.SupprOn) {
+        if (m_supp->state() == CoopThread::State::Suspended)
+            m_supp->Resume();
+    } else if (m_rel->state() == CoopThread::State::Suspended) {
+        m_rel->Resume();
+    }
+}
+
+void RunsMess::Executer()
 {
     const qint16 no = ThrNo;
     auto quelCas = [this, no](const QString &derniere) {
@@ -113,17 +160,11 @@ void RunsMess::TimerThr_Action()
         quelCas(QStringLiteral("Which Case ?"));
         break;
     }
-    m_app.DrapAttThread = false;
-    if (m_etat.SupprOn) {
-        if (m_supp->state() == CoopThread::State::Suspended)
-            m_supp->Resume();
-    } else if (m_rel->state() == CoopThread::State::Suspended) {
-        m_rel->Resume();
-    }
 }
 
 void RunsMess::Requete(qint16 no, const QString &texte, const QString &texteB)
 {
+    m_avant.clear();
     ThrText = texte;
     ThrTextB = texteB;
     ThrNo = no;

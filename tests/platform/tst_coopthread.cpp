@@ -180,6 +180,47 @@ private Q_SLOTS:
         QTRY_COMPARE(log, QStringList({"first", "second"}));
     }
 
+    void sleepsEndNoSoonerThanAskedAndZeroYields_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0: a yield") << 0;
+        QTest::newRow("1 ms") << 1;
+        QTest::newRow("30 ms, three times") << 30;
+        QTest::newRow("more than a second") << 1100;
+    }
+
+    void sleepsEndNoSoonerThanAskedAndZeroYields()
+    {
+        // Whatever times it, a sleep ends no sooner than asked, lets the
+        // event loop run meanwhile, and the next sleep starts afresh.
+        QFETCH(int, ms);
+        CoopThread t;
+        QList<qint64> durees;
+        int autres = 0;
+        bool pendant = false;
+        t.setBody([&]() -> QCoro::Task<> {
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer c;
+                c.start();
+                pendant = true;
+                QTimer::singleShot(0, [&] {
+                    if (pendant)
+                        ++autres;
+                });
+                co_await t.Sleep(ms);
+                pendant = false;
+                durees << c.nsecsElapsed();
+            }
+        });
+        QSignalSpy finished(&t, &CoopThread::finished);
+        t.Run();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(durees.size(), 3);
+        for (qint64 d : durees)
+            QVERIFY2(d >= qint64(ms) * 1000000, qPrintable(QString::number(d)));
+        QCOMPARE(autres, 3);
+    }
+
     void destroyingASuspendedThreadUnwindsIt()
     {
         bool unwound = false;

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void requetes_data();
     void requetes();
     void relanceLeTravailleurCourant();
+    void plusieursRequetesEnUnPassage();
     void ligneListe();
     void delaiAuto_data();
     void delaiAuto();
@@ -143,6 +144,49 @@ void TstDispatcher::relanceLeTravailleurCourant()
     supp.Run();
     QTRY_COMPARE(vu.size(), 3);
     QCOMPARE(vu.last(), QStringLiteral("supp apres 3"));
+}
+
+void TstDispatcher::plusieursRequetesEnUnPassage()
+{
+    // Requests handed over at once: one pass of the dispatcher performs them
+    // in their order, then resumes the worker once; the mailbox then holds
+    // the last, as after posts one by one. A post made before the dispatcher
+    // ran replaces what was pending.
+    BancRuns b;
+    CoopThread rel;
+    RunsMess::Membres m;
+    m.ThreadRelMess = &rel;
+    b.runs.UtiliserMembres(m);
+    QSignalSpy passages(b.runs.TimerThr(), &QTimer::timeout);
+    QStringList infosAvantIds;
+    b.fen.idsHook = [&](const QString &) { infosAvantIds = b.fen.infos; };
+    QList<QPair<qint16, QString>> boite;
+    int reprises = 0;
+    rel.setBody([&]() -> QCoro::Task<> {
+        QList<RunsMess::RequeteUi> lot;
+        lot.append({ThrNoInfos, QStringLiteral("statut 1"), {}});
+        lot.append({ThrNoDetIDs, QStringLiteral("4\t"), {}});
+        b.runs.PosterRequetes(lot);
+        co_await rel.Suspend();
+        ++reprises;
+        boite.append({b.runs.ThrNo, b.runs.ThrText});
+        lot.clear();
+        lot.append({ThrNoInfos, QStringLiteral("remplace"), {}});
+        lot.append({ThrNoDetIDs, QStringLiteral("5\t"), {}});
+        b.runs.PosterRequetes(lot);
+        b.runs.PosterRequete(ThrNoInfos, QStringLiteral("statut 2"));
+        co_await rel.Suspend();
+        ++reprises;
+        boite.append({b.runs.ThrNo, b.runs.ThrText});
+    });
+    rel.Run();
+    QTRY_COMPARE(reprises, 2);
+    QCOMPARE(passages.count(), 2);
+    QCOMPARE(b.fen.infos, QStringList({"statut 1", "statut 2"}));
+    QCOMPARE(b.fen.ids, QStringList({"4|"}));
+    QCOMPARE(infosAvantIds, QStringList({"statut 1"}));
+    QCOMPARE(boite, (QList<QPair<qint16, QString>>{{ThrNoDetIDs, QStringLiteral("4\t")}, {ThrNoInfos, QStringLiteral("statut 2")}}));
+    QCOMPARE(b.runs.TimerThr()->interval(), 1);
 }
 
 void TstDispatcher::ligneListe()

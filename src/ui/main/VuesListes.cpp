@@ -2,12 +2,15 @@
 
 #include "classify/Dico.h"
 #include "classify/LignesMess.h"
+#include "ui/main/BarreDefilement.h"
 #include "ui/main/ModelesListes.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,8 @@ VueListeMessages::VueListeMessages(QWidget *parent) : QTableView(parent)
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setDropIndicatorShown(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each row appended during a retrieval moves its range.
+    setVerticalScrollBar(new BarreDefilement(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSortingEnabled(false);
     setWordWrap(false);
@@ -82,6 +87,12 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
             depuisStore(0, m_modele->Lignes().ListCount() - 1);
     };
     connect(&lignes, &LignesMess::Reset, this, tout);
+    connect(&lignes, &LignesMess::AboutToReset, this, [this] { m_layoutEntier = true; });
+    connect(&lignes, &LignesMess::AboutToSort, this, [this] { m_layoutEntier = true; });
+    connect(&lignes, &LignesMess::AboutToAppend, this, [this](int first, int) {
+        if (m_ajoutes < 0 || first < m_ajoutes)
+            m_ajoutes = first;
+    });
     connect(&lignes, &LignesMess::Appended, this, [this](int first, int last) { depuisStore(first, last); });
     connect(&lignes, &LignesMess::ScrollRequested, this, [this](int row) {
         if (!m_modele || m_modele->rowCount() == 0)
@@ -93,6 +104,35 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
     });
     appliquerLargeurs();
     tout();
+}
+
+void VueListeMessages::doItemsLayout()
+{
+    const int premiere = std::exchange(m_ajoutes, -1);
+    const bool entier = std::exchange(m_layoutEntier, false);
+    if (entier || premiere < 0 || !m_modele) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // Rows were only appended: the base layout would repaint the whole
+    // list. Its own full update is held back; what changed is painted.
+    QWidget *vue = viewport();
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    const bool retenu = vue->testAttribute(Qt::WA_UpdatesDisabled);
+    vue->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    vue->setAttribute(Qt::WA_UpdatesDisabled, retenu);
+    if (h != horizontalScrollBar()->value() || v != verticalScrollBar()->value()) {
+        // The rows shown moved meanwhile: everything is painted again.
+        vue->update();
+        return;
+    }
+    const int y = rowViewportPosition(premiere);
+    if (y >= 0 && y < vue->height())
+        vue->update(QRect(0, y, vue->width(), vue->height() - y));
+    else if (y < 0)
+        vue->update(); // a row above the view: not a plain append
 }
 
 void VueListeMessages::clicEntete(int colonne)
@@ -241,6 +281,8 @@ void VueListeMessages::resizeEvent(QResizeEvent *e)
 
 void VueListeMessages::changeEvent(QEvent *e)
 {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        m_layoutEntier = true;
     QTableView::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         // Rows as high as the text needs.

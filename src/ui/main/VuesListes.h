@@ -45,6 +45,11 @@ public:
     CellClickHandler CellClick;
     std::function<void()> DoubleClick;
 
+    // The layout after rows were appended at the end, and nothing else
+    // changed: only the new rows and the scroll range are done, the rows
+    // already shown are not painted again.
+    void doItemsLayout() override;
+
 protected:
     // Typing never moves the selection by itself.
     void keyboardSearch(const QString &) override {}
@@ -66,6 +71,10 @@ private:
     int m_minimum = 0;
     bool m_applique = false;
     bool m_synchro = false;
+    // First row appended since the last layout (-1: none); whether anything
+    // else asked for a layout since.
+    int m_ajoutes = -1;
+    bool m_layoutEntier = true;
 };
 
 // Shows a word list in a list control and keeps the two selections in step.

@@ -6,6 +6,7 @@
 #include "platform/CoopThread.h"
 #include "ui/common/FnctsFenetres.h"
 #include "ui/common/LabBlockUI.h"
+#include "ui/main/BarreDefilement.h"
 #include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
 #include "ui/main/MenuBar1.h"
@@ -307,6 +308,8 @@ void WinMain::_CreateControls0()
     m_TxtAreaSource->document()->setUndoRedoEnabled(false);
     m_TxtAreaSource->setTabChangesFocus(true);
     m_TxtAreaSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each message shown during a retrieval moves its range.
+    m_TxtAreaSource->setVerticalScrollBar(new BarreDefilement(Qt::Vertical));
     m_TxtAreaSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_TxtAreaSource->setLineWrapMode(QTextEdit::WidgetWidth);
     {
@@ -572,6 +575,7 @@ void WinMain::_CreateControls1()
                                 {0, 268, 10, 10}, LT, 14);
     m_CanvPtitRond->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_CanvPtitRond->Paint = [this](QPainter &g) { CanvPtitRond_Paint(g); };
+    m_CanvPtitRond->installEventFilter(this);
     connect(m_TabPanelMessFiltr, &TabPanel::Change, m_CanvPtitRond, qOverload<>(&QWidget::update));
 
     m.Membre(m_verifMaJ->Timer(), QStringLiteral("TimerVerMaJ"));

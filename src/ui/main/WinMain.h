@@ -44,11 +44,14 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QRegion>
 #include <QTimer>
 
 #include <memory>
 
 #include <QCoro/QCoroTask>
+
+#include <limits>
 
 class EnsembleLabBlockUI;
 class LabBlockUI;
@@ -412,6 +415,7 @@ protected:
     void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void _CreateControls0();
@@ -439,6 +443,13 @@ private:
     void signalerPoint(const QString &texte);
 
     QStringList m_pointSignale; // the dot's problems already reported
+    // What the dot showed on screen when it was last painted whole
+    // (clePoint: the picture, or none off the "Messages" page), so that a
+    // refresh that would draw the same picture paints nothing.
+    int clePoint() const;
+    void rafraichirPoint();
+    int m_pointPeint = std::numeric_limits<int>::min();
+    QRegion m_regionPoint;
 
     MembresFenetre *m_membres = nullptr;
     ListeMessages m_liste;

@@ -14,6 +14,9 @@
 #include "ui/pop3/WinSocket.h"
 #include "util/Fncts.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -124,6 +127,13 @@ QCoro::Task<> WinMain::JouerSon(const QString &nom, bool wait)
 
 void WinMain::CanvPtitRond_Paint(QPainter &g)
 {
+    // What the screen now shows of the dot (a picture taken of it by grab
+    // changes nothing there).
+    QBackingStore *fenetre = m_CanvPtitRond->backingStore();
+    if (g.paintEngine() && fenetre && g.paintEngine()->paintDevice() == fenetre->paintDevice()) {
+        const bool entier = QRegion(m_CanvPtitRond->rect()).subtracted(m_regionPoint).isEmpty();
+        m_pointPeint = entier ? clePoint() : std::numeric_limits<int>::min();
+    }
     if (m_TabPanelMessFiltr->Value() != 0)
         return;
     const QIcon *image = nullptr;
@@ -154,5 +164,28 @@ void WinMain::signalerPoint(const QString &texte)
 
 void WinMain::TimerPtitRond_Action()
 {
-    m_CanvPtitRond->update();
+    rafraichirPoint();
+}
+
+int WinMain::clePoint() const
+{
+    // Nothing is drawn off the "Messages" page.
+    return m_TabPanelMessFiltr->Value() != 0 ? -1 : m_liste.PtitRond;
+}
+
+void WinMain::rafraichirPoint()
+{
+    // The dot lies over other controls: painting it paints them too. A
+    // refresh that would draw the picture already there is left out (one
+    // per message during a retrieval, mostly the same colour).
+    if (clePoint() != m_pointPeint)
+        m_CanvPtitRond->update();
+}
+
+bool WinMain::eventFilter(QObject *o, QEvent *e)
+{
+    // The part of the dot a painting covers, for CanvPtitRond_Paint.
+    if (o == m_CanvPtitRond && e->type() == QEvent::Paint)
+        m_regionPoint = static_cast<QPaintEvent *>(e)->region();
+    return QMainWindow::eventFilter(o, e);
 }

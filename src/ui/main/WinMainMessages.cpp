@@ -92,6 +92,10 @@ void WinMain::ViderTexte()
 
 void WinMain::RedessinerPoint()
 {
+    // Now and once more on the dot's timer; neither when the dot would show
+    // the picture it shows.
+    if (clePoint() == m_pointPeint)
+        return;
     m_CanvPtitRond->update();
     m_TimerPtitRond->start();
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -709,6 +710,41 @@ private Q_SLOTS:
         m_win->RefreshPtitRond();
         QVERIFY(m_win->TimerPtitRond()->isActive());
         QTRY_VERIFY(!m_win->TimerPtitRond()->isActive());
+    }
+
+    void ecranPendantUnReleve()
+    {
+        // While messages come in one by one, the window paints only what
+        // each one changes (the row appended, the part of a scroll bar whose
+        // thumb moved, the dot when its colour changes): after every message
+        // the screen shows what a whole painting of the window shows, the
+        // message in the text with its words coloured.
+        QScreen *ecran = m_win->screen();
+        auto vu = [&] { return ecran->grabWindow(m_win->winId()).toImage(); };
+        ListeMessages &liste = m_win->Liste();
+        const QStringList objets{QStringLiteral("Bonjour"), QStringLiteral("viagra"), QStringLiteral("votre facture")};
+        for (int k = 0; k < 40; ++k) {
+            MessageFactice m;
+            m.objet = objets.at(k % 3) + QLatin1Char(' ') + QString::number(k);
+            m.corps.clear();
+            for (int l = 0; l < 2 + (k * 7) % 25; ++l)
+                m.corps += QStringLiteral("ligne %1 du message %2\r\n").arg(l).arg(k);
+            const int r = m_liste->Ajouter(m);
+            // As the intake goes on: the message shown, the dot, the end of
+            // the list brought into view.
+            const ResultatClassif res = liste.isSpam(r, true, false, false);
+            m_win->AfficherMessage(res.affichage);
+            liste.PtitRond = res.etat;
+            liste.RefreshPtitRond();
+            liste.Lignes().SetScrollPosition(r + 1);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QImage avant = vu();
+            m_win->repaint();
+            QCOMPARE(avant, vu());
+        }
+        QVERIFY(m_win->TxtAreaSource()->toPlainText().contains(QStringLiteral("ligne 0 du message 39")));
+        QCOMPARE(formatDe(m_win->TxtAreaSource(), QStringLiteral("moi@ici.test")), std::make_pair(Vert, true));
     }
 
     void pointSansImage()
