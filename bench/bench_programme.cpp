@@ -1,4 +1,4 @@
-// LIBS: sordane_prefs sordane_testsupport
+// LIBS: sordane_prefs sordane_testsupport Qt6::Widgets
 // The whole program during one retrieval: the real executable (a portable
 // copy with its own preferences) run offscreen, retrieving the 1000 messages
 // of bench_runs from a private Dovecot at start-up (automatic retrieval),
@@ -27,6 +27,18 @@
 //
 // SORDANE_BENCH_EXE names another build of the program to measure (for a
 // before/after comparison in one session).
+//
+// References (BM_FenetreReference): this executable itself, run offscreen as
+// a bare Qt Widgets window of the same size built on the same libraries: a
+// table, a text area and a status line. "empty": shown for a second, nothing
+// else (the memory every Qt Widgets window here starts from). "300 messages":
+// every 60 ms a message of the corpus set as plain text with two words
+// coloured and the status line changed (what the toolkit spends on the text
+// area and the status line alone for each message; the program does that
+// and more: the list's row, the dot, the details panel).
+//   ref_cpu_ms_per_msg     whole-process CPU per message shown (0: empty)
+//   ref_maxrss_mb, ref_anon_mb, ref_files_mb  peak resident memory, and
+//                          what was resident at the end, own and mapped
 
 #include "CorpusBench.h"
 
@@ -34,6 +46,7 @@
 #include "support/DovecotFixture.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,8 +54,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTcpSocket>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +72,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -199,6 +221,33 @@ double Quantile(QList<double> v, double q)
     return v.at(i);
 }
 
+// Starts `chemin` with `args` offscreen, its output (and, when asked, its
+// errors) in the file `sortie`; 0 when it could not be started.
+pid_t Lancer(const QByteArray &chemin, const QList<QByteArray> &args, const QByteArray &sortie, bool erreursAussi)
+{
+    QList<QByteArray> env{"QT_QPA_PLATFORM=offscreen"};
+    for (char **e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("QT_QPA_PLATFORM="))
+            env << QByteArray(*e);
+    QList<char *> envp;
+    for (QByteArray &e : env)
+        envp << e.data();
+    envp << nullptr;
+    QList<char *> argv{const_cast<char *>(chemin.constData())};
+    for (const QByteArray &a : args)
+        argv << const_cast<char *>(a.constData());
+    argv << nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, sortie.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (erreursAussi)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, chemin.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return err == 0 ? pid : 0;
+}
+
 bool EcrireFichier(const QString &chemin, const QByteArray &octets)
 {
     QFile f(chemin);
@@ -276,24 +325,9 @@ static void BM_Programme1000Dovecot(benchmark::State &state)
         // The program, offscreen, its output in a file.
         const QByteArray journal = QDir(copie.folder()).filePath(QStringLiteral("sortie.txt")).toLocal8Bit();
         const QByteArray chemin = exe.toLocal8Bit();
-        QList<QByteArray> env{"QT_QPA_PLATFORM=offscreen"};
-        for (char **e = environ; *e; ++e)
-            if (!QByteArray(*e).startsWith("QT_QPA_PLATFORM="))
-                env << QByteArray(*e);
-        QList<char *> envp;
-        for (QByteArray &e : env)
-            envp << e.data();
-        envp << nullptr;
-        char *argv[] = {const_cast<char *>(chemin.constData()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, journal.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         g_horloge.start();
-        pid_t pid = 0;
-        const int err = posix_spawn(&pid, chemin.constData(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (err != 0) {
+        const pid_t pid = Lancer(chemin, {}, journal, true);
+        if (pid == 0) {
             state.SkipWithError("the program could not be started");
             return;
         }
@@ -397,8 +431,112 @@ static void BM_Programme1000Dovecot(benchmark::State &state)
 }
 BENCHMARK(BM_Programme1000Dovecot)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
+namespace {
+
+const char kReference[] = "--fenetre-reference";
+
+// The reference window (in the child process): `n` messages, then quit; with
+// none, a second shown. Prints its end memory on stdout.
+int FenetreReference(int argc, char **argv, int n)
+{
+    QApplication app(argc, argv);
+    QWidget fenetre;
+    fenetre.setGeometry(10, 40, 780, 540);
+    auto *mise = new QVBoxLayout(&fenetre);
+    auto *table = new QTableView;
+    QStandardItemModel modele(0, 4);
+    table->setModel(&modele);
+    table->verticalHeader()->hide();
+    auto *texte = new QTextEdit;
+    texte->setReadOnly(true);
+    texte->setAcceptRichText(false);
+    texte->document()->setUndoRedoEnabled(false);
+    auto *statut = new QLabel;
+    mise->addWidget(table, 1);
+    mise->addWidget(texte, 1);
+    mise->addWidget(statut);
+    fenetre.show();
+
+    const QList<QByteArray> corpus = corpusbench::Corpus();
+    int k = 0;
+    QTimer minuterie;
+    minuterie.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&minuterie, &QTimer::timeout, &app, [&] {
+        if (k >= n) {
+            app.quit();
+            return;
+        }
+        const QString m = QString::fromUtf8(corpus.at(k % corpus.size()));
+        texte->setPlainText(m);
+        QTextCursor c(texte->document());
+        for (int debut : {0, int(m.size() / 2)}) {
+            c.setPosition(debut);
+            c.setPosition(std::min(debut + 8, int(m.size())), QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setForeground(QColor(Qt::red));
+            c.mergeCharFormat(f);
+        }
+        statut->setText(QStringLiteral("Réception message %1").arg(k + 1));
+        ++k;
+    });
+    if (n > 0)
+        minuterie.start(60);
+    else
+        QTimer::singleShot(1000, &app, &QApplication::quit);
+    app.exec();
+    std::printf("%.3f %.3f\n", StatusKo(getpid(), "RssAnon"), StatusKo(getpid(), "RssFile"));
+    return 0;
+}
+
+} // namespace
+
+static void BM_FenetreReference(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QTemporaryDir dossier;
+        const QByteArray sortie = dossier.filePath(QStringLiteral("sortie.txt")).toLocal8Bit();
+        const QByteArray chemin = QCoreApplication::applicationFilePath().toLocal8Bit();
+        const QByteArray nombre = QByteArray::number(n);
+        const pid_t pid = Lancer(chemin, {QByteArray(kReference), nombre}, sortie, false);
+        if (pid == 0) {
+            state.SkipWithError("the reference window could not be started");
+            return;
+        }
+        int statut = 0;
+        struct rusage ru = {};
+        bool fini = false;
+        const bool aTemps = AttendreQue(
+            [&] {
+                if (!fini && wait4(pid, &statut, WNOHANG, &ru) == pid)
+                    fini = true;
+                return fini;
+            },
+            60000 + n * 200);
+        if (!aTemps) {
+            kill(pid, SIGKILL);
+            wait4(pid, &statut, 0, &ru);
+            state.SkipWithError("the reference window did not end in time");
+            return;
+        }
+        QFile f(QString::fromLocal8Bit(sortie));
+        f.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fin = f.readAll().trimmed().split(' ');
+        const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0
+                           + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+        state.counters["ref_cpu_ms_per_msg"] = n > 0 ? cpu / n : 0;
+        state.counters["ref_cpu_ms"] = cpu;
+        state.counters["ref_maxrss_mb"] = double(ru.ru_maxrss) / 1024.0;
+        state.counters["ref_anon_mb"] = fin.value(0).toDouble() / 1024.0;
+        state.counters["ref_files_mb"] = fin.value(1).toDouble() / 1024.0;
+    }
+}
+BENCHMARK(BM_FenetreReference)->Arg(0)->Arg(300)->ArgName("messages")->Unit(benchmark::kSecond)->Iterations(1);
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], kReference) == 0)
+        return FenetreReference(argc, argv, std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <limits>
+
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -45,21 +48,22 @@ CoopThread::~CoopThread()
     }
 }
 
-void CoopThread::startSleepTimer(int ms)
+void CoopThread::startSleepTimer(qint64 us)
 {
 #ifdef Q_OS_LINUX
     // A sleep of 0 only yields: the next pass of the event loop, as a timer
     // of 0 gives it (a kernel timer of 0 would never fire).
-    if (m_timerFd >= 0 && ms > 0) {
+    if (m_timerFd >= 0 && us > 0) {
         stopSleepTimer();
         itimerspec quand{};
-        quand.it_value.tv_sec = ms / 1000;
-        quand.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+        quand.it_value.tv_sec = time_t(us / 1000000);
+        quand.it_value.tv_nsec = long(us % 1000000) * 1000L;
         if (::timerfd_settime(m_timerFd, 0, &quand, nullptr) == 0)
             return;
     }
 #endif
-    m_sleepTimer.start(qMax(0, ms));
+    // Whole milliseconds, rounded up: never shorter than asked.
+    m_sleepTimer.start(int(std::clamp<qint64>((us + 999) / 1000, 0, std::numeric_limits<int>::max())));
 }
 
 void CoopThread::stopSleepTimer()
@@ -176,7 +180,7 @@ void CoopThread::Awaiter::await_suspend(std::coroutine_handle<> handle)
     t->m_handle = handle;
     t->m_state = m_waitState;
     if (m_waitState == State::Sleeping)
-        t->startSleepTimer(m_ms);
+        t->startSleepTimer(m_us);
 }
 
 void CoopThread::Awaiter::await_resume()

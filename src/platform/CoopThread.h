@@ -61,7 +61,7 @@ public:
     class Awaiter
     {
     public:
-        Awaiter(CoopThread *thread, State waitState, int ms) : m_thread(thread), m_waitState(waitState), m_ms(ms) {}
+        Awaiter(CoopThread *thread, State waitState, qint64 us) : m_thread(thread), m_waitState(waitState), m_us(us) {}
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> handle);
         void await_resume();
@@ -69,11 +69,14 @@ public:
     private:
         CoopThread *m_thread;
         State m_waitState;
-        int m_ms;
+        qint64 m_us;
     };
 
     // For use inside the body only.
-    [[nodiscard]] Awaiter Sleep(int ms) { return Awaiter(this, State::Sleeping, ms); }
+    [[nodiscard]] Awaiter Sleep(int ms) { return Awaiter(this, State::Sleeping, qint64(ms) * 1000); }
+    // A sleep to the microsecond where the kernel's timers give it (the
+    // event loop's timers round it up to whole milliseconds).
+    [[nodiscard]] Awaiter SleepUs(qint64 us) { return Awaiter(this, State::Sleeping, us); }
     [[nodiscard]] Awaiter Suspend() { return Awaiter(this, State::Suspended, 0); }
 
 Q_SIGNALS:
@@ -83,7 +86,7 @@ private:
     QCoro::Task<> runBody();
     void scheduleContinue(quint64 wait);
     void continueWait(quint64 wait);
-    void startSleepTimer(int ms);
+    void startSleepTimer(qint64 us);
     void stopSleepTimer();
     void sleepTimerFired();
 

@@ -4,6 +4,7 @@
 #include <QSslError>
 #include <QSslSocket>
 #include <QStringDecoder>
+#include <QTcpSocket>
 
 #include <utility>
 
@@ -93,41 +94,46 @@ void LineConnection::open(const QString &host, quint16 port, bool tls)
     abort();
     m_sslErrors.clear();
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    // Whatever kind the account stores, only TLS 1.2 or later is offered.
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (m_customCa)
-        conf.setCaCertificates(m_caCerts);
-    m_socket->setSslConfiguration(conf);
+    if (tls || m_startTlsUsed) {
+        m_ssl = new QSslSocket(this);
+        m_socket = m_ssl;
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        // Whatever kind the account stores, only TLS 1.2 or later is offered.
+        conf.setProtocol(QSsl::TlsV1_2OrLater);
+        conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (m_customCa)
+            conf.setCaCertificates(m_caCerts);
+        m_ssl->setSslConfiguration(conf);
+        connect(m_ssl, &QSslSocket::encrypted, this, &LineConnection::encrypted);
+        connect(m_ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            for (const QSslError &e : errors)
+                m_sslErrors << e.errorString();
+        });
+    } else {
+        m_socket = new QTcpSocket(this);
+    }
 
-    connect(m_socket, &QSslSocket::connected, this, &LineConnection::connected);
-    connect(m_socket, &QSslSocket::encrypted, this, &LineConnection::encrypted);
-    connect(m_socket, &QSslSocket::readyRead, this, [this] {
+    connect(m_socket, &QTcpSocket::connected, this, &LineConnection::connected);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
         m_buffer.append(m_socket->readAll());
         Q_EMIT readyRead();
     });
-    connect(m_socket, &QSslSocket::bytesWritten, this, &LineConnection::bytesWritten);
-    connect(m_socket, &QSslSocket::disconnected, this, &LineConnection::disconnected);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &LineConnection::errorOccurred);
-    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            m_sslErrors << e.errorString();
-    });
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &LineConnection::bytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &LineConnection::disconnected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &LineConnection::errorOccurred);
 
     if (tls)
-        m_socket->connectToHostEncrypted(host, port);
+        m_ssl->connectToHostEncrypted(host, port);
     else
         m_socket->connectToHost(host, port);
 }
 
 void LineConnection::startTls()
 {
-    if (!m_socket)
+    if (!m_ssl)
         return;
     m_buffer.clear();
-    m_socket->startClientEncryption();
+    m_ssl->startClientEncryption();
 }
 
 void LineConnection::write(const QByteArray &bytes)
@@ -146,7 +152,8 @@ void LineConnection::abort()
 {
     m_silence.stop();
     if (m_socket) {
-        QSslSocket *s = std::exchange(m_socket, nullptr);
+        m_ssl = nullptr;
+        QTcpSocket *s = std::exchange(m_socket, nullptr);
         s->disconnect(this);
         s->abort();
         s->deleteLater();
@@ -161,7 +168,7 @@ bool LineConnection::isConnected() const
 
 bool LineConnection::isEncrypted() const
 {
-    return m_socket && m_socket->isEncrypted();
+    return m_ssl && m_ssl->isEncrypted();
 }
 
 QHostAddress LineConnection::localAddress() const

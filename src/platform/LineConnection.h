@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class QSslSocket;
+class QTcpSocket;
 
 namespace platform {
 
@@ -39,7 +40,9 @@ private:
 };
 
 // The connection under a line protocol client (POP3, SMTP): one QSslSocket,
-// TLS from the first byte or switched on later (STARTTLS), certificates
+// TLS from the first byte or switched on later (STARTTLS) (a plain
+// QTcpSocket for a client that never switches TLS on later: the TLS library
+// is then not even loaded for a clear-text connection), certificates
 // verified against the system's CAs or the ones given, only TLS 1.2 or
 // later, the received bytes cut into lines, and one silence timer that
 // bounds every wait for the server.
@@ -56,6 +59,10 @@ public:
     // Certificates to trust instead of the system's (tests; a private CA).
     void setCaCertificates(const QList<QSslCertificate> &certs);
     void setSilenceTimeout(int ms) { m_silenceMs = ms; }
+    // Whether startTls() may follow a plain open() (True unless told);
+    // without it a plain connection is a bare TCP socket and startTls()
+    // does nothing.
+    void setStartTlsUsed(bool used) { m_startTlsUsed = used; }
     int silenceTimeout() const { return m_silenceMs; }
 
     // What is wrong with these settings before any connection, or "".
@@ -101,7 +108,9 @@ Q_SIGNALS:
     void silence(); // the server stayed silent for the whole time-out
 
 private:
-    QSslSocket *m_socket = nullptr;
+    QTcpSocket *m_socket = nullptr;
+    QSslSocket *m_ssl = nullptr; // the same socket when it can do TLS
+    bool m_startTlsUsed = true;
     QList<QSslCertificate> m_caCerts;
     bool m_customCa = false;
     int m_silenceMs = 30000;

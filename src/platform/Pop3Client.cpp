@@ -22,6 +22,8 @@ Pop3Client::Pop3Client(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<platform::MimeMessage>();
     connect(&m_link, &LineConnection::connected, this, &Pop3Client::onConnected);
+    // POP3 here is TLS from the first byte or clear text, never STARTTLS.
+    m_link.setStartTlsUsed(false);
     connect(&m_link, &LineConnection::encrypted, this, &Pop3Client::onEncrypted);
     connect(&m_link, &LineConnection::readyRead, this, &Pop3Client::onReadyRead);
     connect(&m_link, &LineConnection::disconnected, this, &Pop3Client::onSocketDisconnected);

@@ -266,6 +266,10 @@ private:
     int m_maxLignes = MaxLignesListe;
     qint64 m_maxOctets = MaxOctetsListe;
     qint64 m_octetsFiches = 0; // bytes received of the records of this retrieval
+    // When the answer the worker waits for came in (steady clock, ns; -1:
+    // not yet): the pause after an answer counts from there, so that the
+    // answer's own intake and display do not lengthen it.
+    qint64 m_reponseRecueNs = -1;
     bool ListePleine() const;
 
     qint64 m_derActionRel = 0;  // last accepted Retrieve action (ticks)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 using namespace RunsInternes;
@@ -197,9 +198,21 @@ QCoro::Task<> RunsMess::AttendreReponse(CoopThread &thr, int pauseMs, qint64 env
         connect(&garde, &QTimer::timeout, &thr, [&thr] { thr.Resume(); });
         const int silence = m_session ? m_session->SilenceTicks() : 300;
         garde.start(int(qint64(silence + 1) * 1000 / platform::TicksPerSecond) + 50);
+        m_reponseRecueNs = -1;
         co_await thr.Suspend();
     }
-    co_await thr.Sleep(pauseMs);
+    // The pause runs from the answer's arrival: what its intake took is
+    // already part of it.
+    qint64 pauseUs = qint64(pauseMs) * 1000;
+    if (m_reponseRecueNs >= 0) {
+        const qint64 ecouleUs = (std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count()
+                                 - m_reponseRecueNs)
+                                / 1000;
+        pauseUs = std::clamp<qint64>(pauseUs - ecouleUs, 0, pauseUs);
+    }
+    co_await thr.SleepUs(pauseUs);
     while (m_etat.ReceptEnCours && m_etat.Connecte && !Fncts::ArretUrg) {
         if (SilenceDepassee(envoi)) {
             // No answer within the bound: the connection counts as lost.

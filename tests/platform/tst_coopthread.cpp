@@ -182,11 +182,17 @@ private Q_SLOTS:
 
     void sleepsEndNoSoonerThanAskedAndZeroYields_data()
     {
+        // A sleep in milliseconds, or (µs >= 0) one in microseconds.
         QTest::addColumn<int>("ms");
-        QTest::newRow("0: a yield") << 0;
-        QTest::newRow("1 ms") << 1;
-        QTest::newRow("30 ms, three times") << 30;
-        QTest::newRow("more than a second") << 1100;
+        QTest::addColumn<qint64>("us");
+        QTest::newRow("0: a yield") << 0 << qint64(-1);
+        QTest::newRow("1 ms") << 1 << qint64(-1);
+        QTest::newRow("30 ms, three times") << 30 << qint64(-1);
+        QTest::newRow("more than a second") << 1100 << qint64(-1);
+        QTest::newRow("0 µs: a yield") << 0 << qint64(0);
+        QTest::newRow("below a millisecond") << 0 << qint64(300);
+        QTest::newRow("a part of a millisecond beyond whole ones") << 0 << qint64(58400);
+        QTest::newRow("more than a second in µs") << 0 << qint64(1000001);
     }
 
     void sleepsEndNoSoonerThanAskedAndZeroYields()
@@ -194,6 +200,8 @@ private Q_SLOTS:
         // Whatever times it, a sleep ends no sooner than asked, lets the
         // event loop run meanwhile, and the next sleep starts afresh.
         QFETCH(int, ms);
+        QFETCH(qint64, us);
+        const qint64 attenduNs = us >= 0 ? us * 1000 : qint64(ms) * 1000000;
         CoopThread t;
         QList<qint64> durees;
         int autres = 0;
@@ -207,7 +215,10 @@ private Q_SLOTS:
                     if (pendant)
                         ++autres;
                 });
-                co_await t.Sleep(ms);
+                if (us >= 0)
+                    co_await t.SleepUs(us);
+                else
+                    co_await t.Sleep(ms);
                 pendant = false;
                 durees << c.nsecsElapsed();
             }
@@ -217,7 +228,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(durees.size(), 3);
         for (qint64 d : durees)
-            QVERIFY2(d >= qint64(ms) * 1000000, qPrintable(QString::number(d)));
+            QVERIFY2(d >= attenduNs, qPrintable(QString::number(d)));
         QCOMPARE(autres, 3);
     }
 

@@ -81,7 +81,13 @@ public:
     void RafraichirCpteMess(int c, int nb) override { cpteMess << qMakePair(c, nb); }
     void AlerteCpteMess(bool on) override { alertes << on; }
     void FinWMopen(const QString &p) override { premierDemarrage << p; }
-    void AfficherMessage(const AffichageMess &) override { ++affiches; }
+    std::function<void()> afficherHook;
+    void AfficherMessage(const AffichageMess &) override
+    {
+        ++affiches;
+        if (afficherHook)
+            afficherHook();
+    }
     void BoutonRelever(const QString &c, const QStringList &menu, int) override
     {
         boutonRelever << c;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void releveDeuxComptes();
+    void pauseDepuisLaReponse();
     void purgeExacte();
     void renumerotationAvantPurge_data();
     void renumerotationAvantPurge();
@@ -265,6 +267,44 @@ void TstRunsPop3::releveDeuxComptes()
     QVERIFY(b.liste.Lignes().Selected(9));
     QVERIFY(b.fen.boites.isEmpty());
     QCOMPARE(b.runs.FicheMessTable().Count(), 10);
+}
+
+void TstRunsPop3::pauseDepuisLaReponse()
+{
+    // The pause after an answer runs from its arrival: a slow intake is part
+    // of it, not added to it; and the next command never leaves sooner than
+    // the pause.
+    Demarrer({{QStringLiteral("ann"), {Simple(1), Simple(2), Simple(3)}}});
+    if (QTest::currentTestFailed() || !m_dovecot)
+        return;
+    BancRuns b(600); // a silence bound far beyond the slow intake
+    HorlogeRuns horlogeReelle; // the designed waits as they are
+    b.runs.SetHorloge(&horlogeReelle);
+    b.app.ValSlidPause = 16; // (16 + 4) x 15 = 300 ms after each answer
+    ComptesDovecot(b, {"ann"});
+    b.fen.afficherHook = [] { QThread::msleep(200); };
+    QElapsedTimer horloge;
+    horloge.start();
+    QList<QPair<qint64, QString>> moments;
+    b.fen.idsHook = [&](const QString &ids) { moments.append({horloge.nsecsElapsed(), ids}); };
+    Relever(b);
+    QCOMPARE(b.Lignes(), 3);
+
+    // "k|k" when answer k came in; "k+1|" when message k+1 is asked for,
+    // just before its TOP leaves.
+    for (int k = 1; k <= 2; ++k) {
+        qint64 reponse = -1, demande = -1;
+        for (const auto &m : std::as_const(moments)) {
+            if (m.second == QStringLiteral("%1|%1").arg(k))
+                reponse = m.first;
+            else if (m.second == QStringLiteral("%1|").arg(k + 1))
+                demande = m.first;
+        }
+        QVERIFY2(reponse >= 0 && demande > reponse, qPrintable(QString::number(k)));
+        const double ms = double(demande - reponse) / 1e6;
+        QVERIFY2(ms >= 300, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 450, qPrintable(QString::number(ms)));
+    }
 }
 
 void TstRunsPop3::purgeExacte()

@@ -59,12 +59,20 @@ void defilerMots(ListBox *liste, int row)
 void WinMain::AfficherMessage(const AffichageMess &a)
 {
     // Plain text only: a message is never handed to a rich-text renderer.
-    // The found words are coloured through a cursor.
+    // The found words are coloured through a cursor. The old text's removal,
+    // the new text and its colours are one edit, so that the area lays the
+    // message out once (setPlainText would lay out the emptied area, then the
+    // text, then the coloured lines again).
     QTextEdit *zone = m_TxtAreaSource;
-    zone->setPlainText(a.texte);
     const ReglesWinMain::PositionsTexte positions(a.texte);
     QTextCursor c(zone->document());
     c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    // Nothing of the previous message's colours stays on the emptied area.
+    c.setBlockCharFormat(QTextCharFormat());
+    c.setBlockFormat(QTextBlockFormat());
+    c.insertText(a.texte, QTextCharFormat());
     for (const Surlignage &s : a.surlignages) {
         const qsizetype debut = positions.Document(s.debut);
         const qsizetype fin = positions.Document(s.debut + s.longueur);
