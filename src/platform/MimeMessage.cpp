@@ -184,12 +184,26 @@ QByteArray copyForParser(const QByteArray &raw, qsizetype bodyStart)
     char *p = c.data();
     const qsizetype n = c.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (p[i] == '=' && p[i + 1] == '?')
+        const void *eq = std::memchr(p + i, '=', size_t(n - 1 - i));
+        if (!eq)
+            break;
+        i = static_cast<const char *>(eq) - p;
+        if (p[i + 1] == '?')
             p[i + 1] = '_';
     }
     int containers = 0;
+    // Line by line: a type line starts a line. (The folded value skipped
+    // below holds no other line start but continuation lines, which start
+    // with a blank.)
     for (qsizetype i = 0; i + 13 < n; ++i) {
-        if ((i > 0 && p[i - 1] != '\n') || (p[i] != 'C' && p[i] != 'c') || qstrnicmp(p + i, "content-type", 12) != 0)
+        if (i > 0 && p[i - 1] != '\n') {
+            const void *nl = std::memchr(p + i, '\n', size_t(n - i));
+            if (!nl)
+                break;
+            i = static_cast<const char *>(nl) - p; // the loop steps past it
+            continue;
+        }
+        if ((p[i] != 'C' && p[i] != 'c') || qstrnicmp(p + i, "content-type", 12) != 0)
             continue;
         qsizetype k = i + 12;
         while (k < n && isBlank(p[k]))
@@ -619,6 +633,11 @@ QByteArray writeSource(const QByteArray &raw, const QByteArray &copy, const QSet
             } else {
                 out.append(p, l.next - l.pos);
             }
+        } else if (boundaries.isEmpty()) {
+            // No boundary line can start another header block: the rest
+            // stays as received.
+            out.append(p, raw.size() - l.pos);
+            break;
         } else {
             bool closing = false;
             // The boundaries are the parser's, as its copy writes them.
