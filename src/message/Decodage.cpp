@@ -468,19 +468,23 @@ QString TextePlain(const ContexteDecodage &ctx, const QByteArray &corps, const Q
 
 QString TexteTaille(const QByteArray &source, int nbLignChargees)
 {
+    // The line ends are counted only as far as the mark needs.
+    const qint64 seuil = qint64(nbLignChargees) - 2;
+    const char *d = source.constData();
+    const qsizetype n = source.size();
     qint64 k = 0;
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const char c = source.at(i);
+    for (qsizetype i = 0; i < n && k <= seuil; ++i) {
+        const char c = d[i];
         if (c == '\n') {
             ++k;
         } else if (c == '\r') {
             ++k;
-            if (i + 1 < source.size() && source.at(i + 1) == '\n')
+            if (i + 1 < n && d[i + 1] == '\n')
                 ++i;
         }
     }
     QString s = GrouperParTrois(source.size());
-    if (k > qint64(nbLignChargees) - 2)
+    if (k > seuil)
         s.prepend(QLatin1Char('>'));
     return s;
 }

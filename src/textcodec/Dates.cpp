@@ -308,12 +308,22 @@ QString DeuxChiffres(const QString &texte, const QString &sep)
 {
     if (sep.isEmpty())
         return texte;
-    QStringList parties = texte.split(sep);
-    for (QString &p : parties) {
-        if (p.size() < 2)
-            p.prepend(u'0');
+    // Every part between separators of fewer than two units gets a '0' before it.
+    QString r;
+    r.reserve(texte.size() + 4);
+    qsizetype debut = 0;
+    for (;;) {
+        const qsizetype f = texte.indexOf(sep, debut);
+        const QStringView partie = QStringView(texte).mid(debut, (f < 0 ? texte.size() : f) - debut);
+        if (partie.size() < 2)
+            r += u'0';
+        r += partie;
+        if (f < 0)
+            break;
+        r += sep;
+        debut = f + sep.size();
     }
-    return parties.join(sep);
+    return r;
 }
 
 } // namespace
