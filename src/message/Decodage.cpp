@@ -256,14 +256,24 @@ bool DrapBase64(QByteArrayView brute)
     qsizetype h = -1, p = -1, b = -1, bApresP = -1; // first places; bApresP: first base64 at or after p
     const char *d = brute.data();
     const qsizetype n = brute.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if ((d[i] | 0x20) != 'c')
-            continue;
-        if (h < 0 && ici(i, kHtml))
-            h = i;
-        else if (p < 0 && ici(i, kPlain))
-            p = i;
-        else if (ici(i, kB64)) {
+    // Every marker has its colon at a fixed place (12 for the types, 25 for
+    // the encoding): the colons, far fewer than the letters, are the
+    // candidates. A marker before another has its colon before the other's
+    // too when it is a type and the other the encoding, so a plain part's
+    // type is known before any encoding line after it.
+    constexpr qsizetype kDpType = 12, kDpB64 = 25;
+    for (qsizetype c = 0; c < n; ++c) {
+        const void *dp = std::memchr(d + c, ':', size_t(n - c));
+        if (!dp)
+            break;
+        c = static_cast<const char *>(dp) - d;
+        if (const qsizetype i = c - kDpType; i >= 0) {
+            if (h < 0 && ici(i, kHtml))
+                h = i;
+            else if (p < 0 && ici(i, kPlain))
+                p = i;
+        }
+        if (const qsizetype i = c - kDpB64; i >= 0 && ici(i, kB64)) {
             if (b < 0)
                 b = i;
             if (p >= 0 && bApresP < 0)
