@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <bitset>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -850,63 +849,14 @@ QString RemplTaT(QStringView texte, QStringView ouvre, QStringView ferme, bool u
     return RemplTaTAvec(pieces, texte, ouvre, ferme, uneLigne, depart, par);
 }
 
-namespace {
-
-// The one and two units after each '<' of a text, ASCII letter case folded:
-// an opening "<xy…" whose units after its '<' are not among them does not
-// stand in the text.
-class ApresChevrons
-{
-public:
-    void Lire(QStringView t)
-    {
-        m_un.reset();
-        m_deux.reset();
-        const qsizetype n = t.size();
-        for (qsizetype i = t.indexOf(u'<'); i >= 0 && i + 1 < n; i = t.indexOf(u'<', i + 1)) {
-            const char16_t a = PlieAscii(t[i + 1].unicode());
-            if (a >= 128)
-                continue;
-            m_un.set(a);
-            if (i + 2 < n) {
-                const char16_t b = PlieAscii(t[i + 2].unicode());
-                if (b < 128)
-                    m_deux.set(size_t(a) * 128 + b);
-            }
-        }
-    }
-
-    // False only when `ouvre` cannot stand in the text read.
-    bool PeutContenir(QStringView ouvre) const
-    {
-        if (ouvre.size() < 2 || ouvre[0] != u'<')
-            return true;
-        const char16_t a = PlieAscii(ouvre[1].unicode());
-        if (a >= 128)
-            return true;
-        if (!m_un.test(a))
-            return false;
-        if (ouvre.size() < 3)
-            return true;
-        const char16_t b = PlieAscii(ouvre[2].unicode());
-        return b >= 128 || m_deux.test(size_t(a) * 128 + b);
-    }
-
-private:
-    std::bitset<128> m_un;
-    std::bitset<128 * 128> m_deux;
-};
-
-} // namespace
-
 QString NettoieHtml(QStringView texte, bool uneLigne, bool leger)
 {
     const QString fl = Lf();
     const QString fl2 = fl + fl;
     const QString regle = QString(30, QChar(0x2014)) + fl;
     struct Etape {
-        QStringView ouvre;
-        QStringView ferme; // null: `ouvre` is a plain text
+        const char16_t *ouvre;
+        const char16_t *ferme; // nullptr: `ouvre` is a plain text
         QString par;
     };
     const QString rien;
@@ -982,26 +932,20 @@ QString NettoieHtml(QStringView texte, bool uneLigne, bool leger)
 
     QString t = texte.toString();
     std::vector<Piece> pieces;
-    // Most steps find nothing: the text is then left as it is, uncopied, and
-    // the tags the text holds tell at once most steps that cannot find
-    // anything; they are read again only after a step that found something.
-    ApresChevrons tags;
-    tags.Lire(t);
-    auto present = [&](QStringView ouvre) { return tags.PeutContenir(ouvre) && IndexCi(t, ouvre) >= 0; };
     int i = 0;
     for (const Etape &e : etapes) {
         if (leger && i == k_finLeger)
             break;
         ++i;
-        if (!present(e.ouvre))
+        // Most steps find nothing: the text is then left as it is, uncopied.
+        if (IndexCi(t, QStringView(e.ouvre)) < 0)
             continue;
-        if (e.ferme.isNull())
-            t = RemplaceToutCi(t, e.ouvre, e.par);
+        if (!e.ferme)
+            t = RemplaceToutCi(t, QStringView(e.ouvre), e.par);
         else
-            t = RemplTaTAvec(pieces, t, e.ouvre, e.ferme, uneLigne, 1, e.par);
-        tags.Lire(t);
+            t = RemplTaTAvec(pieces, t, QStringView(e.ouvre), QStringView(e.ferme), uneLigne, 1, e.par);
     }
-    if (leger && present(u"<BR>"))
+    if (leger && IndexCi(t, u"<BR>") >= 0)
         t = RemplaceToutCi(t, u"<BR>", fl);
     return t;
 }
