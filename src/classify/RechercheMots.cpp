@@ -217,42 +217,21 @@ void AutomateMots::Construire(const QStringList &bloquer, const QStringList &pas
     }
 }
 
-// Walks the text from node n, calling apresPas(node, position) after every
-// unit; apresPas returns false to stop.
-template <typename F>
-void AutomateMots::Parcourir(QStringView texte, std::int32_t &n, F &&apresPas) const
-{
-    const qsizetype lg = texte.size();
-    const char16_t *p = texte.utf16();
-    for (qsizetype i = 0; i < lg; ++i) {
-        const char16_t u = p[i];
-        if (Q_UNLIKELY(QChar::isHighSurrogate(u)) && i + 1 < lg && QChar::isLowSurrogate(p[i + 1])) {
-            // A pair is folded as one code point.
-            const char32_t cp = QChar::toCaseFolded(QChar::surrogateToUcs4(u, p[i + 1]));
-            n = PasNoeud(n, m_classe[QChar::highSurrogate(cp)]);
-            if (!apresPas(n, i))
-                return;
-            ++i;
-            n = PasNoeud(n, m_classe[QChar::lowSurrogate(cp)]);
-        } else {
-            n = PasNoeud(n, m_classe[u]);
-        }
-        if (!apresPas(n, i))
-            return;
-    }
-}
-
-// Walks p[i, fin) from node n, gathering flags in acc; stops early once a
-// let-pass entry has occurred.
-void AutomateMots::Avancer(const char16_t *p, qsizetype i, qsizetype fin, std::int32_t &n, std::uint32_t &acc) const
+// Walks p[i, fin) from node n, gathering flags in acc, and calls
+// sortie(node, position) after every unit that ends an entry (at its node
+// or at a suffix); stops early once acc holds one of the flags of Arret.
+template <std::uint32_t Arret, typename F>
+void AutomateMots::Marcher(const char16_t *p, qsizetype i, qsizetype fin, std::int32_t &n, std::uint32_t &acc,
+                           F &&sortie) const
 {
     const std::size_t K = std::size_t(m_nbClasses);
     const std::int32_t *delta = m_delta.data();
     const std::uint16_t *classe = m_classe.data();
-    while (i < fin && !(acc & 2)) {
+    while (i < fin && !(acc & Arret)) {
         if (m_rang[n] < m_nbDenses && !QChar::isSurrogate(p[i])) {
             // The fast path: one table load per unit, the flags riding in
-            // the low bits of what it loads.
+            // the low bits of what it loads; the node itself is worked out
+            // only where they say an entry ends, or where the stretch ends.
             std::uint32_t o = std::uint32_t((std::size_t(m_rang[n]) * K) << 2);
             bool sorti = false; // reached a node without a row
             for (; i < fin; ++i) {
@@ -263,13 +242,17 @@ void AutomateMots::Avancer(const char16_t *p, qsizetype i, qsizetype fin, std::i
                 if (Q_UNLIKELY(v < 0)) {
                     n = ~v;
                     acc |= m_drap[n];
+                    if (m_drap[n])
+                        sortie(n, i);
                     sorti = true;
                     ++i;
                     break;
                 }
                 o = std::uint32_t(v);
                 acc |= o;
-                if (acc & 2) {
+                if (Q_UNLIKELY(o & 3))
+                    sortie(m_noeudDeRang[(o >> 2) / K], i);
+                if (acc & Arret) {
                     ++i;
                     break;
                 }
@@ -281,17 +264,27 @@ void AutomateMots::Avancer(const char16_t *p, qsizetype i, qsizetype fin, std::i
         // A node without a row, or a surrogate: one character the general way.
         const char16_t u = p[i];
         if (QChar::isHighSurrogate(u) && i + 1 < fin && QChar::isLowSurrogate(p[i + 1])) {
+            // A pair is folded as one code point.
             const char32_t cp = QChar::toCaseFolded(QChar::surrogateToUcs4(u, p[i + 1]));
             n = PasNoeud(n, classe[QChar::highSurrogate(cp)]);
             acc |= m_drap[n];
+            if (m_drap[n])
+                sortie(n, i);
+            ++i;
             n = PasNoeud(n, classe[QChar::lowSurrogate(cp)]);
-            i += 2;
         } else {
             n = PasNoeud(n, classe[u]);
-            ++i;
         }
         acc |= m_drap[n];
+        if (m_drap[n])
+            sortie(n, i);
+        ++i;
     }
+}
+
+void AutomateMots::Avancer(const char16_t *p, qsizetype i, qsizetype fin, std::int32_t &n, std::uint32_t &acc) const
+{
+    Marcher<2>(p, i, fin, n, acc, [](std::int32_t, qsizetype) {});
 }
 
 void AutomateMots::Lecteur::Lire(QStringView piece)
@@ -348,11 +341,11 @@ void AutomateMots::Occurrences(QStringView texte,
                                const std::function<void(int id, qsizetype debut)> &trouve) const
 {
     std::int32_t n = 0;
-    Parcourir(texte, n, [&](std::int32_t nd, qsizetype fin) {
+    std::uint32_t acc = 0;
+    Marcher<0>(texte.utf16(), 0, texte.size(), n, acc, [&](std::int32_t nd, qsizetype fin) {
         for (std::int32_t t = m_premierId[nd] >= 0 ? nd : m_dict[nd]; t > 0; t = m_dict[t])
             for (int id = m_premierId[t]; id >= 0; id = m_idSuivant[id])
                 trouve(id, fin + 1 - m_longueur[id]);
-        return true;
     });
 }
 

@@ -87,7 +87,8 @@ private:
     std::int32_t Fils(std::int32_t n, std::uint16_t k) const;
     std::int32_t PasNoeud(std::int32_t n, std::uint16_t k) const;
     std::int32_t Decoder(std::int32_t v) const;
-    template <typename F> void Parcourir(QStringView texte, std::int32_t &n, F &&apresPas) const;
+    template <std::uint32_t Arret, typename F>
+    void Marcher(const char16_t *p, qsizetype i, qsizetype fin, std::int32_t &n, std::uint32_t &acc, F &&sortie) const;
     void Avancer(const char16_t *p, qsizetype i, qsizetype fin, std::int32_t &n, std::uint32_t &acc) const;
 
     int m_nbBloquer = 0;

@@ -238,20 +238,57 @@ QString NettoieExped(const ContexteDecodage &ctx, QByteArrayView deBrut)
 
 bool DrapBase64(QByteArrayView brute)
 {
-    static const QByteArray kHtml = QByteArrayLiteral("content-type: text/html");
-    static const QByteArray kPlain = QByteArrayLiteral("content-type: text/plain");
-    static const QByteArray kB64 = QByteArrayLiteral("content-transfer-encoding: base64");
-    const QByteArray bas = brute.toByteArray().toLower();
-    const qsizetype h = bas.indexOf(kHtml) + 1; // 1-based, 0 when absent
-    const qsizetype p = bas.indexOf(kPlain) + 1;
-    QByteArray src;
-    if (p < h)
-        src = bas.left(h);
-    else if (h > 0 && h < p)
-        src = bas.left(h) + bas.mid(p - 1);
-    else
-        src = bas;
-    return src.contains(kB64);
+    // The markers, looked for with ASCII letter case ignored, in one pass
+    // without a lower-case copy of the source.
+    static constexpr QByteArrayView kHtml("content-type: text/html");
+    static constexpr QByteArrayView kPlain("content-type: text/plain");
+    static constexpr QByteArrayView kB64("content-transfer-encoding: base64");
+    auto ici = [&brute](qsizetype i, QByteArrayView motif) {
+        if (brute.size() - i < motif.size())
+            return false;
+        for (qsizetype k = 0; k < motif.size(); ++k) {
+            const char c = brute[i + k];
+            if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != motif[k])
+                return false;
+        }
+        return true;
+    };
+    qsizetype h = -1, p = -1, b = -1, bApresP = -1; // first places; bApresP: first base64 at or after p
+    const char *d = brute.data();
+    const qsizetype n = brute.size();
+    // Every marker has its colon at a fixed place (12 for the types, 25 for
+    // the encoding): the colons, far fewer than the letters, are the
+    // candidates. A marker before another has its colon before the other's
+    // too when it is a type and the other the encoding, so a plain part's
+    // type is known before any encoding line after it.
+    constexpr qsizetype kDpType = 12, kDpB64 = 25;
+    for (qsizetype c = 0; c < n; ++c) {
+        const void *dp = std::memchr(d + c, ':', size_t(n - c));
+        if (!dp)
+            break;
+        c = static_cast<const char *>(dp) - d;
+        if (const qsizetype i = c - kDpType; i >= 0) {
+            if (h < 0 && ici(i, kHtml))
+                h = i;
+            else if (p < 0 && ici(i, kPlain))
+                p = i;
+        }
+        if (const qsizetype i = c - kDpB64; i >= 0 && ici(i, kB64)) {
+            if (b < 0)
+                b = i;
+            if (p >= 0 && bApresP < 0)
+                bApresP = i;
+        }
+        if (h >= 0 && p >= 0 && b >= 0 && bApresP >= 0)
+            break;
+    }
+    // The HTML part is cut out as far as the plain part's type line: no
+    // marker can straddle the cut, since none of them overlaps another.
+    if (h >= 0 && (p < 0 || p < h))
+        return b >= 0 && b < h;
+    if (h >= 0 && h < p)
+        return (b >= 0 && b < h) || bApresP >= 0;
+    return b >= 0;
 }
 
 QByteArray ValeurEntete(const QByteArray &bloc, QByteArrayView nom)
@@ -441,19 +478,23 @@ QString TextePlain(const ContexteDecodage &ctx, const QByteArray &corps, const Q
 
 QString TexteTaille(const QByteArray &source, int nbLignChargees)
 {
+    // The line ends are counted only as far as the mark needs.
+    const qint64 seuil = qint64(nbLignChargees) - 2;
+    const char *d = source.constData();
+    const qsizetype n = source.size();
     qint64 k = 0;
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const char c = source.at(i);
+    for (qsizetype i = 0; i < n && k <= seuil; ++i) {
+        const char c = d[i];
         if (c == '\n') {
             ++k;
         } else if (c == '\r') {
             ++k;
-            if (i + 1 < source.size() && source.at(i + 1) == '\n')
+            if (i + 1 < n && d[i + 1] == '\n')
                 ++i;
         }
     }
     QString s = GrouperParTrois(source.size());
-    if (k > qint64(nbLignChargees) - 2)
+    if (k > seuil)
         s.prepend(QLatin1Char('>'));
     return s;
 }
@@ -476,20 +517,41 @@ QString DecodeNomFichier(const ContexteDecodage &ctx, const QByteArray &brut)
 
 QString NormaliseFinsLigne(const QString &texte)
 {
-    if (!texte.contains(QLatin1Char('\r')) && !texte.contains(QLatin1Char('\n')))
+    const qsizetype n = texte.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(texte.utf16());
+    // Nothing to change when every CR is followed by LF and every LF
+    // preceded by CR: the text is returned as it is, shared.
+    qsizetype ajouts = 0; // units the result has more than the text
+    bool change = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u'\r') {
+            if (i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            else {
+                ++ajouts;
+                change = true;
+            }
+        } else if (p[i] == u'\n') {
+            ++ajouts;
+            change = true;
+        }
+    }
+    if (!change)
         return texte;
-    QString r;
-    r.reserve(texte.size() + texte.size() / 32);
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const QChar c = texte.at(i);
+    QString r(n + ajouts, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(r.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
         if (c == u'\r') {
-            r += kFinLigne;
-            if (i + 1 < texte.size() && texte.at(i + 1) == u'\n')
+            *o++ = u'\r';
+            *o++ = u'\n';
+            if (i + 1 < n && p[i + 1] == u'\n')
                 ++i;
         } else if (c == u'\n') {
-            r += kFinLigne;
+            *o++ = u'\r';
+            *o++ = u'\n';
         } else {
-            r += c;
+            *o++ = c;
         }
     }
     return r;

@@ -184,12 +184,26 @@ QByteArray copyForParser(const QByteArray &raw, qsizetype bodyStart)
     char *p = c.data();
     const qsizetype n = c.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (p[i] == '=' && p[i + 1] == '?')
+        const void *eq = std::memchr(p + i, '=', size_t(n - 1 - i));
+        if (!eq)
+            break;
+        i = static_cast<const char *>(eq) - p;
+        if (p[i + 1] == '?')
             p[i + 1] = '_';
     }
     int containers = 0;
+    // Line by line: a type line starts a line. (The folded value skipped
+    // below holds no other line start but continuation lines, which start
+    // with a blank.)
     for (qsizetype i = 0; i + 13 < n; ++i) {
-        if ((i > 0 && p[i - 1] != '\n') || (p[i] != 'C' && p[i] != 'c') || qstrnicmp(p + i, "content-type", 12) != 0)
+        if (i > 0 && p[i - 1] != '\n') {
+            const void *nl = std::memchr(p + i, '\n', size_t(n - i));
+            if (!nl)
+                break;
+            i = static_cast<const char *>(nl) - p; // the loop steps past it
+            continue;
+        }
+        if ((p[i] != 'C' && p[i] != 'c') || qstrnicmp(p + i, "content-type", 12) != 0)
             continue;
         qsizetype k = i + 12;
         while (k < n && isBlank(p[k]))
@@ -448,7 +462,6 @@ struct Walker
         }
         const QByteArray type = mimeTypeOf(obj);
         const bool attached = isAttachmentDisposition(obj);
-        const QByteArray name = attachmentName(obj, raw);
         if (GMIME_IS_PART(obj) && !attached) {
             if (type == "text/plain" && !havePlain) {
                 plain = contentBytes(GMIME_PART(obj), raw, copy);
@@ -463,10 +476,107 @@ struct Walker
         }
         if (GMIME_IS_MESSAGE_PART(obj))
             collectBoundaries(obj, depth + 1);
+        const QByteArray name = attachmentName(obj, raw);
         if (attached || !name.isEmpty())
             attachments.append({name, type});
     }
 };
+
+// The type of a Content-Type value when it is plainly "text/plain" or
+// "text/html" (letter case ignored), blanks around, parameters after a
+// semicolon: 1 plain, 2 HTML, 0 anything else.
+int plainTextType(const char *v, qsizetype len)
+{
+    qsizetype i = 0;
+    while (i < len && isBlank(v[i]))
+        ++i;
+    if (len - i < 5 || qstrnicmp(v + i, "text/", 5) != 0)
+        return 0;
+    i += 5;
+    int type = 0;
+    if (len - i >= 5 && qstrnicmp(v + i, "plain", 5) == 0) {
+        type = 1;
+        i += 5;
+    } else if (len - i >= 4 && qstrnicmp(v + i, "html", 4) == 0) {
+        type = 2;
+        i += 4;
+    } else {
+        return 0;
+    }
+    while (i < len && isBlank(v[i]))
+        ++i;
+    return i == len || v[i] == ';' ? type : 0;
+}
+
+// An answer with a single text part the parser would read plainly: in the
+// parser's copy, every line of the top-level block is a one-line header of
+// printable ASCII, one of them the only Content-Type, "text/plain" or
+// "text/html", none a Content-Disposition; a body follows the blank line.
+// Its one part is then the whole body the parser reads, and the parser
+// (costly to set up and to tear down) is not needed. False, with nothing
+// set, for any other answer.
+bool readSingleTextPart(const QByteArray &raw, const QByteArray &copy, qsizetype bodyStart, Walker &walker)
+{
+    const qsizetype end = partLuParLeParseur(copy);
+    if (bodyStart <= 0 || bodyStart >= end)
+        return false;
+    const char *p = copy.constData();
+    int type = 0;
+    int contentTypes = 0;
+    qsizetype pos = 0;
+    for (;;) {
+        const Line l = lineAt(copy, pos);
+        if (l.next > bodyStart)
+            return false;
+        if (isEmptyLine(l)) {
+            if (l.next != bodyStart)
+                return false;
+            break;
+        }
+        const char *q = p + l.pos;
+        const qsizetype len = l.contentEnd - l.pos;
+        for (qsizetype i = 0; i < len; ++i) {
+            const uchar c = uchar(q[i]);
+            if ((c < 32 && c != '\t') || c >= 127)
+                return false;
+        }
+        qsizetype colon = 0;
+        const qsizetype n = headerName(q, len, &colon);
+        if (n <= 0 || colon != n)
+            return false;
+        if (n == 12 && qstrnicmp(q, "content-type", 12) == 0) {
+            ++contentTypes;
+            type = plainTextType(q + colon + 1, len - colon - 1);
+        } else if (n == 19 && qstrnicmp(q, "content-disposition", 19) == 0) {
+            return false;
+        }
+        pos = l.next;
+    }
+    if (contentTypes != 1 || type == 0)
+        return false;
+    if (type == 1) {
+        walker.plain = raw.mid(bodyStart, end - bodyStart);
+        walker.havePlain = true;
+    } else {
+        walker.html = raw.mid(bodyStart, end - bodyStart);
+        walker.haveHtml = true;
+    }
+    return true;
+}
+
+// The parts as the MIME parser finds them in its copy.
+void readParts(const QByteArray &copy, Walker &walker)
+{
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(copy.constData(), size_t(partLuParLeParseur(copy)));
+    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
+    GMimeObject *top = g_mime_parser_construct_part(parser, nullptr);
+    if (top) {
+        walker.walk(top, 0);
+        g_object_unref(top);
+    }
+    g_object_unref(parser);
+    g_object_unref(stream);
+}
 
 bool isBoundaryLine(const char *p, qsizetype len, const QSet<QByteArray> &boundaries, bool *closing)
 {
@@ -523,6 +633,11 @@ QByteArray writeSource(const QByteArray &raw, const QByteArray &copy, const QSet
             } else {
                 out.append(p, l.next - l.pos);
             }
+        } else if (boundaries.isEmpty()) {
+            // No boundary line can start another header block: the rest
+            // stays as received.
+            out.append(p, raw.size() - l.pos);
+            break;
         } else {
             bool closing = false;
             // The boundaries are the parser's, as its copy writes them.
@@ -541,7 +656,16 @@ MimeMessage::MimeMessage() : d(new Data)
 {
 }
 
-MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
+MimeMessage::MimeMessage(const QByteArray &raw) : MimeMessage(raw, true)
+{
+}
+
+MimeMessage MimeMessage::parsedInFull(const QByteArray &raw)
+{
+    return MimeMessage(raw, false);
+}
+
+MimeMessage::MimeMessage(const QByteArray &raw, bool shortcut) : d(new Data)
 {
     d->null = false;
     d->raw = raw;
@@ -554,15 +678,8 @@ MimeMessage::MimeMessage(const QByteArray &raw) : d(new Data)
     KeepConvertersLoaded(raw);
     const QByteArray copy = copyForParser(raw, bodyStart);
     Walker walker{raw, copy};
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(copy.constData(), size_t(partLuParLeParseur(copy)));
-    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
-    GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
-    if (message) {
-        walker.walk(g_mime_message_get_mime_part(message), 0);
-        g_object_unref(message);
-    }
-    g_object_unref(parser);
-    g_object_unref(stream);
+    if (!shortcut || !readSingleTextPart(raw, copy, bodyStart, walker))
+        readParts(copy, walker);
 
     d->plain = walker.plain;
     d->html = walker.html;

@@ -79,7 +79,14 @@ public:
     // text/plain part in UTF-8, quoted-printable; CR LF line ends throughout.
     static QByteArray composePlainText(const OutgoingMail &mail, const QString &mailer);
 
+    // The same reading with every answer through the full MIME parser, even
+    // a plain single-part one the constructor reads without it: the tests
+    // hold both readings to the same result.
+    static MimeMessage parsedInFull(const QByteArray &raw);
+
 private:
+    MimeMessage(const QByteArray &raw, bool shortcut);
+
     struct Data;
     QSharedDataPointer<Data> d;
 };

@@ -2,8 +2,9 @@
 
 #include "textcodec/TexteCi.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace textcodec {
 
@@ -35,6 +36,40 @@ double NombreEnTete(QStringView champ)
     return champ.mid(debut, i - debut).toString().toDouble();
 }
 
+bool EstChiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The value of a run of ASCII digits.
+int Chiffres(QStringView t)
+{
+    int v = 0;
+    for (QChar c : t)
+        v = v * 10 + (c.unicode() - u'0');
+    return v;
+}
+
+// "h:mm", "hh:mm", "h:mm:ss" or "hh:mm:ss": the hours, minutes and seconds
+// (-1 when absent); false for any other text.
+bool LitHeure(QStringView t, int *h, int *mn, int *sec)
+{
+    const qsizetype dp = t.indexOf(u':');
+    if (dp < 1 || dp > 2 || !EstChiffre(t[0]) || (dp == 2 && !EstChiffre(t[1])))
+        return false;
+    if (t.size() < dp + 3 || !EstChiffre(t[dp + 1]) || !EstChiffre(t[dp + 2]))
+        return false;
+    *h = Chiffres(t.left(dp));
+    *mn = Chiffres(t.mid(dp + 1, 2));
+    *sec = -1;
+    if (t.size() == dp + 3)
+        return true;
+    if (t.size() != dp + 6 || t[dp + 3] != u':' || !EstChiffre(t[dp + 4]) || !EstChiffre(t[dp + 5]))
+        return false;
+    *sec = Chiffres(t.mid(dp + 4, 2));
+    return true;
+}
+
 bool QueDesChiffres(QStringView t)
 {
     if (t.isEmpty())
@@ -50,6 +85,8 @@ bool QueDesChiffres(QStringView t)
 // each replaced by a blank; the comments go to `commentaires`.
 QString SansCommentaires(const QString &t, QStringList *commentaires)
 {
+    if (!t.contains(u'('))
+        return t;
     QString res, courant;
     int profondeur = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -92,10 +129,15 @@ bool ZoneNumerique(const QString &zone, double *decalage)
     if (s < 0)
         return false;
     const double signe = zone[s] == u'-' ? -1.0 : 1.0;
-    QString chiffres = zone.mid(s + 1);
-    static const QRegularExpression k_zone(QStringLiteral("^(\\d\\d):?(\\d\\d)(?!\\d)"));
-    const QRegularExpressionMatch m = k_zone.match(chiffres);
-    *decalage = m.hasMatch() ? signe * (m.captured(1).toInt() + m.captured(2).toInt() / 60.0) : 0.0;
+    // Two digits of hours, an optional colon, two digits of minutes, and no
+    // digit after them.
+    const QStringView c = QStringView(zone).mid(s + 1);
+    qsizetype m = 2;
+    if (c.size() >= 3 && c[2] == u':')
+        m = 3;
+    const bool forme = c.size() >= m + 2 && EstChiffre(c[0]) && EstChiffre(c[1]) && EstChiffre(c[m])
+        && EstChiffre(c[m + 1]) && (c.size() == m + 2 || !EstChiffre(c[m + 2]));
+    *decalage = forme ? signe * (Chiffres(c.mid(0, 2)) + Chiffres(c.mid(m, 2)) / 60.0) : 0.0;
     return true;
 }
 
@@ -153,10 +195,8 @@ QDateTime Date_fd(const QString &valeur, const QStringList &MoisTexte, const QSt
     QString t = SansCommentaires(valeur, &commentaires).simplified();
 
     // Day name: up to its comma, or whatever stands before the first digit.
-    static const QRegularExpression k_chiffre(QStringLiteral("\\d"));
-    static const QRegularExpression k_signe(QStringLiteral("[+-]"));
     const qsizetype virgule = t.indexOf(u',');
-    if (virgule >= 0 && !t.left(virgule).contains(k_chiffre))
+    if (virgule >= 0 && std::none_of(t.cbegin(), t.cbegin() + virgule, EstChiffre))
         t = t.mid(virgule + 1);
     qsizetype d = 0;
     while (d < t.size() && !(t[d] >= u'0' && t[d] <= u'9'))
@@ -170,7 +210,8 @@ QDateTime Date_fd(const QString &valeur, const QStringList &MoisTexte, const QSt
         const QString &m = mots[i];
         if (!m.contains(u':'))
             continue;
-        const qsizetype signe = m.indexOf(k_signe);
+        const auto it = std::find_if(m.cbegin(), m.cend(), [](QChar c) { return c == u'+' || c == u'-'; });
+        const qsizetype signe = it == m.cend() ? -1 : it - m.cbegin();
         if (signe > 0) {
             mots.insert(i + 1, m.mid(signe));
             mots[i] = m.left(signe);
@@ -212,15 +253,15 @@ QDateTime Date_fd(const QString &valeur, const QStringList &MoisTexte, const QSt
     else if (an.size() != 4)
         return DateRepli();
 
-    static const QRegularExpression k_heure(QStringLiteral("^(\\d{1,2}):(\\d\\d)(?::(\\d\\d))?$"));
-    const QRegularExpressionMatch mh = k_heure.match(mots[iHeure]);
-    if (!mh.hasMatch())
+    int h = 0, mn = 0, secondes = 0;
+    if (!LitHeure(mots[iHeure], &h, &mn, &secondes))
         return DateRepli();
-    int secondes = mh.captured(3).isEmpty() ? 0 : mh.captured(3).toInt();
+    if (secondes < 0)
+        secondes = 0;
     if (secondes == 60)
         secondes = 59; // a leap second
     const QDate jour(annee, mois, mots[0].toInt());
-    const QTime heure(mh.captured(1).toInt(), mh.captured(2).toInt(), secondes);
+    const QTime heure(h, mn, secondes);
     if (!jour.isValid() || !heure.isValid())
         return DateRepli();
 
@@ -267,12 +308,22 @@ QString DeuxChiffres(const QString &texte, const QString &sep)
 {
     if (sep.isEmpty())
         return texte;
-    QStringList parties = texte.split(sep);
-    for (QString &p : parties) {
-        if (p.size() < 2)
-            p.prepend(u'0');
+    // Every part between separators of fewer than two units gets a '0' before it.
+    QString r;
+    r.reserve(texte.size() + 4);
+    qsizetype debut = 0;
+    for (;;) {
+        const qsizetype f = texte.indexOf(sep, debut);
+        const QStringView partie = QStringView(texte).mid(debut, (f < 0 ? texte.size() : f) - debut);
+        if (partie.size() < 2)
+            r += u'0';
+        r += partie;
+        if (f < 0)
+            break;
+        r += sep;
+        debut = f + sep.size();
     }
-    return parties.join(sep);
+    return r;
 }
 
 } // namespace

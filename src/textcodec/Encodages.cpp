@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 bool TextEncod::Nomme(QStringView charset) const
 {
@@ -244,6 +245,18 @@ int UnCaractereUtf8(QByteArrayView v)
     return int(qMin<qsizetype>(n, v.size()));
 }
 
+// Opening a converter by name costs more than decoding most texts: one per
+// name of the encodings list (a bounded set) is kept for each thread, its
+// state cleared before each use so that every text decodes as with a new one.
+QStringDecoder &DecodeurDeLaListe(const QByteArray &nom)
+{
+    thread_local std::map<QByteArray, QStringDecoder> decodeurs;
+    auto it = decodeurs.find(nom);
+    if (it == decodeurs.end())
+        it = decodeurs.try_emplace(nom, nom.constData()).first;
+    return it->second;
+}
+
 } // namespace
 
 QList<TextEncod> EncodingList()
@@ -275,9 +288,11 @@ QString DecodeOctets(const TextEncod &encod, QByteArrayView octets)
     if (!encod.HasConverter())
         return QString::fromLatin1(octets);
     if (!encod.ParIconv) {
-        QStringDecoder dec(encod.Converter.constData());
-        if (dec.isValid())
+        QStringDecoder &dec = DecodeurDeLaListe(encod.Converter);
+        if (dec.isValid()) {
+            dec.resetState();
             return dec.decode(octets);
+        }
         return QString::fromLatin1(octets);
     }
     iconv_t cd = iconv_open("UTF-8", encod.Converter.constData());

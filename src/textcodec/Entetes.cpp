@@ -4,6 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <array>
+#include <cstring>
+
 namespace textcodec {
 
 namespace {
@@ -19,7 +22,7 @@ int ValeurHexa(char c)
     return -1;
 }
 
-int ValeurBase64(char c)
+constexpr int ValeurBase64(char c)
 {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
@@ -148,25 +151,26 @@ qsizetype LecteurMotsCodes::Fin(qsizetype i, qsizetype *q1Sortie)
 
 QByteArray DecodeQuotedPrintable(QByteArrayView corps)
 {
-    QByteArray res;
-    res.reserve(corps.size());
+    // The result is never longer than the input: written in place.
+    QByteArray res(corps.size(), Qt::Uninitialized);
+    char *o = res.data();
+    const char *c = corps.data();
     const qsizetype n = corps.size();
     qsizetype i = 0;
     while (i < n) {
         // One line: [i, finTexte) is its text, `fin` its LF (or the end).
-        qsizetype fin = corps.indexOf('\n', i);
-        if (fin < 0)
-            fin = n;
-        const bool crlf = fin < n && fin > i && corps[fin - 1] == '\r';
+        const void *lf = std::memchr(c + i, '\n', size_t(n - i));
+        const qsizetype fin = lf ? static_cast<const char *>(lf) - c : n;
+        const bool crlf = fin < n && fin > i && c[fin - 1] == '\r';
         qsizetype finTexte = crlf ? fin - 1 : fin;
         // Blanks at the end of a line were added in transport.
-        while (finTexte > i && EstBlanc(corps[finTexte - 1]))
+        while (finTexte > i && EstBlanc(c[finTexte - 1]))
             --finTexte;
         bool coupureDouce = false;
         for (qsizetype k = i; k < finTexte; ++k) {
-            const char c = corps[k];
-            if (c != '=') {
-                res.append(c);
+            const char ch = c[k];
+            if (ch != '=') {
+                *o++ = ch;
                 continue;
             }
             if (k + 1 == finTexte) {
@@ -174,58 +178,76 @@ QByteArray DecodeQuotedPrintable(QByteArrayView corps)
                 break;
             }
             if (k + 2 < finTexte) {
-                const int a = ValeurHexa(corps[k + 1]);
-                const int b = ValeurHexa(corps[k + 2]);
+                const int a = ValeurHexa(c[k + 1]);
+                const int b = ValeurHexa(c[k + 2]);
                 if (a >= 0 && b >= 0) {
-                    res.append(char(a * 16 + b));
+                    *o++ = char(a * 16 + b);
                     k += 2;
                     continue;
                 }
             }
-            res.append(c);
+            *o++ = ch;
         }
-        if (fin < n && !coupureDouce)
-            res.append(crlf ? QByteArrayView("\r\n") : QByteArrayView("\n"));
+        if (fin < n && !coupureDouce) {
+            if (crlf)
+                *o++ = '\r';
+            *o++ = '\n';
+        }
         i = fin + 1;
     }
+    res.truncate(o - res.constData());
     return res;
 }
 
 QByteArray DecodeBase64(QByteArrayView corps)
 {
-    QByteArray res;
-    res.reserve(corps.size() * 3 / 4 + 3);
+    static constexpr auto kValeurs = [] {
+        std::array<signed char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = static_cast<signed char>(ValeurBase64(char(c)));
+        return t;
+    }();
+    QByteArray res(corps.size() * 3 / 4 + 3, Qt::Uninitialized);
+    char *o = res.data();
     quint32 acc = 0;
     int nb = 0;
     for (char c : corps) {
         if (c == '=')
             break;
-        const int v = ValeurBase64(c);
+        const int v = kValeurs[uchar(c)];
         if (v < 0)
             continue;
         acc = (acc << 6) | quint32(v);
         if (++nb == 4) {
-            res.append(char(acc >> 16));
-            res.append(char(acc >> 8));
-            res.append(char(acc));
+            *o++ = char(acc >> 16);
+            *o++ = char(acc >> 8);
+            *o++ = char(acc);
             acc = 0;
             nb = 0;
         }
     }
     if (nb == 2) {
-        res.append(char(acc >> 4));
+        *o++ = char(acc >> 4);
     } else if (nb == 3) {
-        res.append(char(acc >> 10));
-        res.append(char(acc >> 2));
+        *o++ = char(acc >> 10);
+        *o++ = char(acc >> 2);
     }
+    res.truncate(o - res.constData());
     return res;
 }
 
 QByteArray DeplieEntete(QByteArrayView v)
 {
-    QByteArray res;
-    res.reserve(v.size());
-    for (qsizetype i = 0; i < v.size(); ++i) {
+    // Most values are on one line: nothing to unfold.
+    const qsizetype cr = v.indexOf('\r'), lf = v.indexOf('\n');
+    if (cr < 0 && lf < 0)
+        return v.toByteArray();
+    QByteArray res(v.size(), Qt::Uninitialized);
+    char *o = res.data();
+    const qsizetype premier = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+    std::memcpy(o, v.data(), size_t(premier));
+    o += premier;
+    for (qsizetype i = premier; i < v.size(); ++i) {
         const char c = v[i];
         if (c == '\r' || c == '\n') {
             qsizetype j = i;
@@ -237,8 +259,9 @@ QByteArray DeplieEntete(QByteArrayView v)
             }
             break;
         }
-        res.append(c);
+        *o++ = c;
     }
+    res.truncate(o - res.constData());
     return res;
 }
 

@@ -937,12 +937,15 @@ QString NettoieHtml(QStringView texte, bool uneLigne, bool leger)
         if (leger && i == k_finLeger)
             break;
         ++i;
+        // Most steps find nothing: the text is then left as it is, uncopied.
+        if (IndexCi(t, QStringView(e.ouvre)) < 0)
+            continue;
         if (!e.ferme)
             t = RemplaceToutCi(t, QStringView(e.ouvre), e.par);
         else
             t = RemplTaTAvec(pieces, t, QStringView(e.ouvre), QStringView(e.ferme), uneLigne, 1, e.par);
     }
-    if (leger)
+    if (leger && IndexCi(t, u"<BR>") >= 0)
         t = RemplaceToutCi(t, u"<BR>", fl);
     return t;
 }

@@ -11,13 +11,26 @@ qsizetype IndexCi(QStringView texte, QStringView motif, qsizetype depuis)
     const qsizetype fin = texte.size() - motif.size();
     const char16_t premier = PlieAscii(motif[0].unicode());
     const char16_t *d = reinterpret_cast<const char16_t *>(texte.data());
-    for (qsizetype i = depuis; i <= fin; ++i) {
-        if (PlieAscii(d[i]) != premier)
-            continue;
+    auto ici = [&](qsizetype i) {
         qsizetype k = 1;
         while (k < motif.size() && PlieAscii(d[i + k]) == PlieAscii(motif[k].unicode()))
             ++k;
-        if (k == motif.size())
+        return k == motif.size();
+    };
+    if (premier < u'a' || premier > u'z') {
+        // A first unit that is no letter matches only itself: the library's
+        // vectorised search finds the candidates.
+        for (qsizetype i = depuis; i <= fin; ++i) {
+            i = texte.indexOf(QChar(premier), i);
+            if (i < 0 || i > fin)
+                return -1;
+            if (ici(i))
+                return i;
+        }
+        return -1;
+    }
+    for (qsizetype i = depuis; i <= fin; ++i) {
+        if (PlieAscii(d[i]) == premier && ici(i))
             return i;
     }
     return -1;

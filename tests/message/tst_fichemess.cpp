@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void sujet();
     void drapBase64_data();
     void drapBase64();
+    void drapBase64CommeSaDefinition();
     void taille_data();
     void taille();
     void memeMessage_data();
@@ -199,6 +201,39 @@ void TstFicheMess::drapBase64()
 {
     QFETCH(QByteArray, brut);
     QTEST(DrapBase64(brut), "attendu");
+}
+
+// Random pieces of the three lines, cut and glued in any case: the flag is
+// the one its definition gives (the encoding line in the text with the HTML
+// part cut out, from its type line to the plain part's type line).
+void TstFicheMess::drapBase64CommeSaDefinition()
+{
+    auto definition = [](const QByteArray &brut) {
+        const QByteArray bas = brut.toLower();
+        const qsizetype h = bas.indexOf("content-type: text/html") + 1;
+        const qsizetype p = bas.indexOf("content-type: text/plain") + 1;
+        QByteArray src = bas;
+        if (p < h)
+            src = bas.left(h);
+        else if (h > 0 && h < p)
+            src = bas.left(h) + bas.mid(p - 1);
+        return src.contains("content-transfer-encoding: base64");
+    };
+    const QByteArrayList morceaux = {"Content-Type: text/html", "content-type: TEXT/plain", "Content-Transfer-Encoding: base64",
+                                     "Content-", "content-type:", "text/plain", "CONTENT-TRANSFER-ENCODING: BASE64",
+                                     ": ", ":", "c", "x", "\r\n", "Content-Type: text/htm"};
+    QRandomGenerator rng(0xb64);
+    int vrais = 0;
+    for (int essai = 0; essai < 20000; ++essai) {
+        QByteArray brut;
+        const int nb = 1 + int(rng.bounded(10));
+        for (int k = 0; k < nb; ++k)
+            brut += morceaux.at(qsizetype(rng.bounded(quint32(morceaux.size()))));
+        const bool attendu = definition(brut);
+        vrais += attendu ? 1 : 0;
+        QVERIFY2(DrapBase64(brut) == attendu, brut.constData());
+    }
+    QVERIFY(vrais > 1000); // the pieces did make both answers
 }
 
 void TstFicheMess::taille_data()

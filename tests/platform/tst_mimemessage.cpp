@@ -42,6 +42,8 @@ private slots:
     void sourceNormalisesEveryHeaderLine();
     void oddInput_data();
     void oddInput();
+    void singlePartAsTheParserReadsIt_data();
+    void singlePartAsTheParserReadsIt();
     void attachmentTypes();
     void nullAndCopies();
 };
@@ -223,6 +225,85 @@ void TstMimeMessage::oddInput()
     QTEST(m.fromAddress(), "from");
     QTEST(m.bodyPlainText(), "plain");
     QCOMPARE(m.rawSource(), raw);
+}
+
+// Plain single-part answers are read without the full MIME parser: on
+// answers at the edge of that shortcut, the reading is the parser's.
+void TstMimeMessage::singlePartAsTheParserReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("attachmentNames");
+
+    const QByteArray ct("Content-Type: text/plain; charset=utf-8\r\n");
+    QTest::newRow("final line end") << QByteArray(ct + "\r\nbody\r\n") << QByteArray("body\r\n") << QByteArray()
+                                    << QByteArray();
+    QTest::newRow("no final line end") << QByteArray(ct + "\r\nbody") << QByteArray("body") << QByteArray()
+                                       << QByteArray();
+    QTest::newRow("body of blank lines") << QByteArray(ct + "\r\n\r\n\r\n") << QByteArray("\r\n\r\n")
+                                         << QByteArray() << QByteArray();
+    QTest::newRow("nothing after the blank line")
+        << QByteArray(ct + "\r\n") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no blank line") << QByteArray("Subject: s\r\n" + ct) << QByteArray() << QByteArray()
+                                   << QByteArray();
+    QTest::newRow("LF line ends, upper case, blanks, no parameter")
+        << QByteArray("Subject: s\nContent-Type:   TEXT/HTML  \nMIME-Version: 1.0\n\n<p>x</p>\n")
+        << QByteArray() << QByteArray("<p>x</p>\n") << QByteArray();
+    QTest::newRow("no blank after the colon, then a semicolon")
+        << QByteArray("Content-Type:text/html;charset=us-ascii\r\n\r\n<b>") << QByteArray() << QByteArray("<b>")
+        << QByteArray();
+    QTest::newRow("boundary and mbox lines in the body")
+        << QByteArray("From x@y Mon Jan  1 00:00:00 2024\r\n" + ct
+                      + "\r\n--b\r\nContent-Type: text/html\r\n\r\nFrom here\r\n--b--\r\n")
+        << QByteArray("--b\r\nContent-Type: text/html\r\n\r\nFrom here\r\n--b--\r\n") << QByteArray()
+        << QByteArray();
+    QTest::newRow("encoded-word openings in the body")
+        << QByteArray("Subject: =?utf-8?Q?a?=\r\n" + ct + "\r\nx =?utf-8?Q?y?= z\r\n") << QByteArray("x =?utf-8?Q?y?= z\r\n")
+        << QByteArray() << QByteArray();
+    QTest::newRow("folded Content-Type") << QByteArray("Content-Type: text/plain;\r\n charset=utf-8\r\n\r\nb\r\n")
+                                         << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("folded other headers") << QByteArray("To: a@b,\r\n c@d\r\n" + ct + "Subject: s\r\n\tt\r\n\r\nb\r\n")
+                                          << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("two Content-Type lines: the last one")
+        << QByteArray("Content-Type: text/html\r\n" + ct + "\r\nb\r\n") << QByteArray("b\r\n") << QByteArray()
+        << QByteArray();
+    QTest::newRow("a type that only starts like text/plain")
+        << QByteArray("Content-Type: text/plainer\r\n\r\nb\r\n") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("comment after the type") << QByteArray("Content-Type: text/plain (x)\r\n\r\nb\r\n")
+                                            << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("blank before the colon") << QByteArray("Content-Type : text/html\r\n\r\nb\r\n") << QByteArray()
+                                            << QByteArray("b\r\n") << QByteArray();
+    QTest::newRow("text part as an attachment")
+        << QByteArray(ct + "Content-Disposition: attachment; filename=\"a.txt\"\r\n\r\nb\r\n") << QByteArray()
+        << QByteArray() << QByteArray("a.txt");
+    QTest::newRow("inline disposition") << QByteArray(ct + "Content-Disposition: inline\r\n\r\nb\r\n")
+                                        << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("stray line of one letter in the headers")
+        << QByteArray(ct + "a\r\nSubject: s\r\n\r\nb\r\n") << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("8-bit byte in the type line") << QByteArray("Content-Type: text/plain; name=\"\xe9.txt\"\r\n\r\nb\r\n")
+                                                 << QByteArray("b\r\n") << QByteArray() << QByteArray();
+    QTest::newRow("lone CR in a header") << QByteArray("Subject: a\rb\r\n" + ct + "\r\nb\r\n") << QByteArray("b\r\n")
+                                         << QByteArray() << QByteArray();
+    QTest::newRow("Content-Type with a name parameter")
+        << QByteArray("Content-Type: text/plain; name=\"n.txt\"\r\n\r\nb\r\n") << QByteArray("b\r\n") << QByteArray()
+        << QByteArray();
+}
+
+void TstMimeMessage::singlePartAsTheParserReadsIt()
+{
+    QFETCH(QByteArray, raw);
+    const MimeMessage m(raw);
+    const MimeMessage full = MimeMessage::parsedInFull(raw);
+    QTEST(m.bodyPlainText(), "plain");
+    QTEST(m.bodyHtml(), "html");
+    QTEST(names(m), "attachmentNames");
+    QCOMPARE(m.bodyPlainText(), full.bodyPlainText());
+    QCOMPARE(m.bodyPlainText().isNull(), full.bodyPlainText().isNull());
+    QCOMPARE(m.bodyHtml(), full.bodyHtml());
+    QCOMPARE(m.bodyHtml().isNull(), full.bodyHtml().isNull());
+    QCOMPARE(names(m), names(full));
+    QCOMPARE(m.source(), full.source());
 }
 
 void TstMimeMessage::attachmentTypes()

@@ -100,6 +100,19 @@ void TstMimeMessageFuzz::fuzz()
                 total += a.name.size() + a.contentType.size();
             QCOMPARE(m.rawSource(), input);
             QCOMPARE(m.source().count('\n'), input.count('\n'));
+            // A plain single-part answer is read without the full parser:
+            // the same reading as through it.
+            const MimeMessage full = MimeMessage::parsedInFull(input);
+            QCOMPARE(m.bodyPlainText(), full.bodyPlainText());
+            QCOMPARE(m.bodyPlainText().isNull(), full.bodyPlainText().isNull());
+            QCOMPARE(m.bodyHtml(), full.bodyHtml());
+            QCOMPARE(m.bodyHtml().isNull(), full.bodyHtml().isNull());
+            QCOMPARE(m.source(), full.source());
+            QCOMPARE(m.attachments().size(), full.attachments().size());
+            for (qsizetype a = 0; a < m.attachments().size(); ++a) {
+                QCOMPARE(m.attachments().at(a).name, full.attachments().at(a).name);
+                QCOMPARE(m.attachments().at(a).contentType, full.attachments().at(a).contentType);
+            }
             worstMs = qMax(worstMs, slowest.elapsed());
         }
     }

@@ -86,6 +86,14 @@ void TstDates::date_fd_data()
     QTest::newRow("no zone: GMT") << "Wed, 7 Jun 2023 10:00:00" << "2023-06-07T10:00:00";
     QTest::newRow("unknown zone: GMT") << "Wed, 7 Jun 2023 10:00:00 XYZ" << "2023-06-07T10:00:00";
     QTest::newRow("sign with fewer than four digits") << "Wed, 7 Jun 2023 10:00:00 +01" << "2023-06-07T10:00:00";
+    QTest::newRow("zone with a colon") << "Wed, 7 Jun 2023 10:00:00 +02:00" << "2023-06-07T08:00:00";
+    QTest::newRow("zone of five digits: none") << "Wed, 7 Jun 2023 10:00:00 +02000" << "2023-06-07T10:00:00";
+    QTest::newRow("zone with text after its digits") << "Wed, 7 Jun 2023 10:00:00 -0130xyz" << "2023-06-07T11:30:00";
+    QTest::newRow("leap second") << "Wed, 7 Jun 2023 10:00:60 +0000" << "2023-06-07T10:00:59";
+    QTest::newRow("minutes of one digit") << "7 Jun 2023 10:0 +0000" << "";
+    QTest::newRow("seconds of one digit") << "7 Jun 2023 10:00:5 +0000" << "";
+    QTest::newRow("hours of three digits") << "7 Jun 2023 100:00 +0000" << "";
+    QTest::newRow("letters after the seconds") << "7 Jun 2023 10:00:00x +0000" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("garbage") << "not a date at all" << "";
     QTest::newRow("no month") << "Wed, 7 Foo 2023 10:00:00 +0200" << "";

@@ -143,6 +143,8 @@ private slots:
     void lesCentSixLignes();
     void conversions_data();
     void conversions();
+    void sansTraceDuTextePrecedent_data();
+    void sansTraceDuTextePrecedent();
     void sansConvertisseur();
     void horsDeLaListe_data();
     void horsDeLaListe();
@@ -208,6 +210,31 @@ void TstEncodages::conversions()
         QVERIFY(EncodeTexte(Liste()[rang], texte, &ecrit, &erreur));
         QCOMPARE(DecodeOctets(Liste()[rang], ecrit), texte);
     }
+}
+
+// A text cut inside a sequence, or leaving a shift state open, changes
+// nothing in how the next text of that set is read.
+void TstEncodages::sansTraceDuTextePrecedent_data()
+{
+    QTest::addColumn<int>("rang");
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("UTF-8 cut in a sequence") << 0 << QByteArray("caf\xc3") << QByteArray("\xa9t")
+                                             << QStringLiteral("\uFFFDt");
+    QTest::newRow("UTF-16LE cut in a unit") << 3 << QByteArray("c\0a", 3) << QByteArray("b\0", 2)
+                                            << QStringLiteral("b");
+    QTest::newRow("ISO-2022-JP left in its double-byte set")
+        << 96 << QByteArray("\x1b$B$3") << QByteArray("ab") << QStringLiteral("ab");
+}
+
+void TstEncodages::sansTraceDuTextePrecedent()
+{
+    QFETCH(int, rang);
+    QFETCH(QByteArray, avant);
+    QFETCH(QByteArray, octets);
+    DecodeOctets(Liste()[rang], avant);
+    QTEST(DecodeOctets(Liste()[rang], octets), "texte");
 }
 
 void TstEncodages::sansConvertisseur()

@@ -141,6 +141,7 @@ void TstHtml::nettoieHtml_data()
                                                          << "a" + CRLF + "b" + CRLF + "c" + CRLF + "d";
     QTest::newRow("light: attributes and strong stay") << "<br clear=all><strong>x</strong><b>y</b>" << true
                                                        << "<br clear=all><strong>x</strong>y";
+    QTest::newRow("tag formed by an earlier step") << "<<b>p>x" << false << CRLF + CRLF + "x";
     QTest::newRow("links and entities stay") << "<a href=\"u\">l</a> &amp;" << false << "<a href=\"u\">l</a> &amp;";
 }
 
