@@ -19,6 +19,10 @@ bool WinNomCpte::Demander(QWidget *parent, const QString &titre, const QString &
     if (!titre.isEmpty())
         fenetre.PushButtonOk()->setText(titre);
     fenetre.ShowModalWithin(parent);
+    // A box let go any other way (a quit the system asks for closes it
+    // from outside) names nothing: the proposal must not become an account.
+    if (!fenetre.m_nomChoisi)
+        app.TampRepText.clear();
     return !app.TampRepText.isEmpty();
 }
 
@@ -92,6 +96,7 @@ void WinNomCpte::PushButtonOk_Action()
     const QString nom = m_EditFieldUserCpte->text();
     if (!nom.isEmpty()) {
         m_app.TampRepText = nom;
+        m_nomChoisi = true;
         Lacher();
         return;
     }

@@ -54,6 +54,7 @@ protected:
 
 private:
     AppState &m_app;
+    bool m_nomChoisi = false; // closed by OK with a name
     QPushButton *m_PushButtonOk = nullptr;
     QPushButton *m_PushButtonAnnul = nullptr;
     StaticText *m_StaticTextSaisirNomCpte = nullptr;

@@ -331,6 +331,8 @@ private Q_SLOTS:
         QTest::newRow("blanks only are a name") << "" << "taper    " << QList<qint16>() << true << "   " << 0 << 0;
         QTest::newRow("Cancel") << "Bureau" << "annuler" << QList<qint16>() << false << "" << 0 << 0;
         QTest::newRow("Escape") << "Bureau" << "echap" << QList<qint16>() << false << "" << 0 << 0;
+        // What a quit the system asks for does to an open box.
+        QTest::newRow("let go from outside") << "Bureau" << "lacher" << QList<qint16>() << false << "" << 0 << 0;
         QTest::newRow("empty name: Recommencer, then a name")
             << "" << "ok vide" << QList<qint16>{1} << true << "Perso" << 1 << 1;
         QTest::newRow("empty name: Annuler") << "" << "ok vide" << QList<qint16>{2} << false << "" << 1 << 1;
@@ -373,6 +375,8 @@ private Q_SLOTS:
                 w->PushButtonAnnul()->click();
             } else if (geste == QLatin1String("echap")) {
                 QTest::keyClick(w, Qt::Key_Escape);
+            } else if (geste == QLatin1String("lacher")) {
+                w->Lacher();
             } else if (geste == QLatin1String("ok vide")) {
                 w->PushButtonOk()->click();
                 // "Recommencer": the dialog stays, for a name.
