@@ -78,24 +78,31 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces)
 
 namespace {
 
-// Cuts App.HistMessSupp to its limit; its UTF-8 bytes.
-QByteArray Couper(AppState &app)
+// The text cut to App.HistMaxTaille thousands of bytes; its UTF-8 bytes.
+QByteArray CoupeUtf8(const AppState &app, const QString &texte, bool *coupe = nullptr)
 {
-    QByteArray utf8 = app.HistMessSupp.toUtf8();
+    QByteArray utf8 = texte.toUtf8();
     const qint64 exces = qint64(utf8.size()) - qint64(app.HistMaxTaille) * 1000;
-    if (exces > 0) {
+    if (exces > 0)
         utf8 = CouperHistorique(utf8, exces);
-        app.HistMessSupp = QString::fromUtf8(utf8);
-    }
+    if (coupe)
+        *coupe = exces > 0;
     return utf8;
 }
 
-} // namespace
-
-void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+// Cuts App.HistMessSupp to its limit; its UTF-8 bytes.
+QByteArray Couper(AppState &app)
 {
-    const QByteArray utf8 = Couper(app);
+    bool coupe = false;
+    QByteArray utf8 = CoupeUtf8(app, app.HistMessSupp, &coupe);
+    if (coupe)
+        app.HistMessSupp = QString::fromUtf8(utf8);
+    return utf8;
+}
 
+// Writes the history `utf8` to `fichier` in `encodage`, atomically.
+void Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
+{
     bool ok = !fichier.isEmpty();
     QByteArray octets;
     if (ok && EstUtf8(encodage)) {
@@ -104,13 +111,38 @@ void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodag
         QStringEncoder encodeur(encodage.constData());
         ok = encodeur.isValid();
         if (ok) {
-            octets = encodeur.encode(app.HistMessSupp);
+            octets = encodeur.encode(QString::fromUtf8(utf8));
             ok = !encodeur.hasError();
         }
     }
     ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
     if (!ok)
         Signaler("HistSauver, problem while writing file!");
+}
+
+} // namespace
+
+void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+{
+    Ecrire(app, fichier, encodage, Couper(app));
+}
+
+QString CheminHist(const AppState &app)
+{
+    const QString dossier = DossierPrefReel(app);
+    return dossier.isEmpty() ? QString() : QDir(dossier).filePath(NomFichHist.toString());
+}
+
+QByteArray EncodageFichiers()
+{
+    return Fncts::DefAppEncod.isEmpty() ? QByteArrayLiteral("UTF-8") : Fncts::DefAppEncod;
+}
+
+void HistEnregistrer(const AppState &app)
+{
+    const QString fichier = CheminHist(app);
+    if (!fichier.isEmpty())
+        Ecrire(app, fichier, EncodageFichiers(), CoupeUtf8(app, app.HistMessSupp));
 }
 
 IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod &encod)

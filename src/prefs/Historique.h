@@ -35,6 +35,15 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces);
 // beeps and a message box; the old file then stays whole.
 void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
 
+// The history file of the preferences folder; empty without a folder.
+QString CheminHist(const AppState &app);
+// The encoding of the program's files (UTF-8 until the open step names one).
+QByteArray EncodageFichiers();
+// Writes the history to its file, cut to its limit, in the files' encoding,
+// while the history in memory stays whole: a window showing it keeps its
+// positions until the history is cut at the quit. A failure as HistSauver.
+void HistEnregistrer(const AppState &app);
+
 // The history export: the same cut, then the whole history written to
 // `fichier` in the row `encod` of the encoding list, through the encoder of
 // the list (the converter that decodes that row). A row that this system

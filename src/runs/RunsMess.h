@@ -212,8 +212,6 @@ private:
     QCoro::Task<bool> SupprimerMessages(int first, QList<EnregEnAttente> &envoyes);
     QCoro::Task<QString> FaireHist(int index, int row);
     QCoro::Task<> RemettreHist(const QList<EnregEnAttente> &envoyes, bool intacte);
-    // The history written to its file, as at quit.
-    void SauverHist();
     QCoro::Task<> Poster(platform::CoopThread &thr, qint16 no, const QString &texte,
                          const QString &texteB = QString());
     QCoro::Task<> Poster(platform::CoopThread &thr, const QList<RequeteUi> &requetes);

@@ -7,12 +7,10 @@
 #include "platform/CoopThread.h"
 #include "platform/UiServices.h"
 #include "prefs/Historique.h"
-#include "prefs/PrefsFichier.h"
 #include "runs/RunsInternes.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
 
-#include <QDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTimer>
@@ -239,7 +237,7 @@ QCoro::Task<> RunsMess::RemettreHist(const QList<EnregEnAttente> &envoyes, bool 
     // The server has let these messages go: their records reach the disk
     // now, so that a kill or a power cut later loses none of them.
     if (!texte.isEmpty())
-        SauverHist();
+        Prefs::HistEnregistrer(m_app);
     co_await Poster(*m_supp, ThrNoHistLog, texte);
     m_app.WlogEcrEnCours = false;
     // The messages known before the next retrieval: fewer by those deleted
@@ -250,11 +248,3 @@ QCoro::Task<> RunsMess::RemettreHist(const QList<EnregEnAttente> &envoyes, bool 
         m_liste.NbTsMessMem = std::max(0, m_liste.NbTsMessMem - n);
 }
 
-void RunsMess::SauverHist()
-{
-    const QString dossier = Prefs::DossierPrefReel(m_app);
-    if (dossier.isEmpty())
-        return;
-    Prefs::HistSauver(m_app, QDir(dossier).filePath(Prefs::NomFichHist.toString()),
-                      Fncts::DefAppEncod.isEmpty() ? QByteArrayLiteral("UTF-8") : Fncts::DefAppEncod);
-}

@@ -153,6 +153,25 @@ private Q_SLOTS:
         QVERIFY(ui.plainMessages.isEmpty());
     }
 
+    void enregistrerPendantLesRuns()
+    {
+        // Written after a purge: the file holds the cut history, while the
+        // history in memory (what an open history window shows and points
+        // into) stays whole until the quit cuts it.
+        QTemporaryDir dossier;
+        platform::UiRecorder ui;
+        AppState app;
+        app.DossierPref = dossier.path();
+        app.HistMaxTaille = 100;
+        const QByteArray h = Historique(150, 1000, 'e');
+        app.HistMessSupp = QString::fromUtf8(h);
+
+        Prefs::HistEnregistrer(app);
+        QCOMPARE(Contenu(Prefs::CheminHist(app)), h.mid(51000));
+        QCOMPARE(app.HistMessSupp.toUtf8(), h);
+        QCOMPARE(ui.beeps, 0);
+    }
+
     void exportEncodage()
     {
         platform::UiRecorder ui;

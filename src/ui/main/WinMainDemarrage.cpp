@@ -42,13 +42,6 @@ QString g_dossierSysteme;
 // The request code of the end of start-up.
 constexpr qint16 ThrNoFinWMopen = 18;
 
-// The program-wide encoding of the files (UTF-8 once the application's open
-// step has run).
-QByteArray encodage()
-{
-    return Fncts::DefAppEncod.isEmpty() ? QByteArrayLiteral("UTF-8") : Fncts::DefAppEncod;
-}
-
 qint16 en16(int n)
 {
     return qint16(std::clamp(n, -32768, 32767));
@@ -367,8 +360,7 @@ void WinMain::PrefsSauver()
 QString WinMain::FichierHist() const
 {
     const AppState *app = AppSt();
-    const QString dossier = app ? Prefs::DossierPrefReel(*app) : QString();
-    return dossier.isEmpty() ? QString() : QDir(dossier).filePath(Prefs::NomFichHist.toString());
+    return app ? Prefs::CheminHist(*app) : QString();
 }
 
 void WinMain::HistCharger()
@@ -376,7 +368,7 @@ void WinMain::HistCharger()
     AppState *app = AppSt();
     const QString fichier = FichierHist();
     if (app && !fichier.isEmpty())
-        Prefs::HistCharger(*app, fichier, encodage());
+        Prefs::HistCharger(*app, fichier, Prefs::EncodageFichiers());
 }
 
 void WinMain::HistSauver()
@@ -384,7 +376,7 @@ void WinMain::HistSauver()
     AppState *app = AppSt();
     const QString fichier = FichierHist();
     if (app && !fichier.isEmpty())
-        Prefs::HistSauver(*app, fichier, encodage());
+        Prefs::HistSauver(*app, fichier, Prefs::EncodageFichiers());
 }
 
 void WinMain::InitBevButtRel(bool idle)
