@@ -114,8 +114,12 @@ QCoro::Task<> RunsMess::RelMessTsCptes()
             && (CpteArelever == CpteArelTous || (CpteArelever == CpteArelInclus && m_comptes.Compte(c).Include)
                 || CpteArelever == c);
         if (choisi && ListePleine()) {
-            // No room left in the list: the account is not asked at all.
+            // No room left in the list: the account is not asked at all,
+            // and the user is told when no account filled it on the way.
             m_comptes.SetNbMessage(c, -1);
+            if (TampAlerte.isEmpty())
+                TampAlerte = QStringList{Fncts::FracJoindre(Localisation::Txt_ListePleineSansCompte(), {NomCpte(c)}),
+                                         QString()};
         } else if (choisi && m_session) {
             IdMessage = 0;
             co_await m_session->ConnectServeur(true);

@@ -610,11 +610,20 @@ void TstRunsPop3::compteAbsurde_data()
 {
     QTest::addColumn<int>("maxLignes");
     QTest::addColumn<qint64>("maxOctets");
+    QTest::addColumn<qint64>("annonce");
     QTest::addColumn<int>("listes");
+    QTest::addColumn<QString>("alerte");
+    const QString pleine = QStringLiteral(
+        "La liste des messages est pleine : le compte “S” annonce 2147483647 message(s), seuls les %1 premiers sont listés.");
     // The list holds 3 rows here: the fourth message is refused.
-    QTest::newRow("rows") << 3 << qint64(1) << 3;
+    QTest::newRow("rows") << 3 << qint64(1) << qint64(2147483647) << 3 << pleine.arg(3);
     // Its records hold 2 answers' bytes here: the third is refused.
-    QTest::newRow("bytes") << 1000 << qint64(0) << 2;
+    QTest::newRow("bytes") << 1000 << qint64(0) << qint64(2147483647) << 2 << pleine.arg(2);
+    // The list fills with the first account's last message: the next
+    // account is not asked, and the user is told so.
+    QTest::newRow("full at an account's end")
+        << 3 << qint64(1) << qint64(3) << 3
+        << QStringLiteral("La liste des messages est pleine : le compte “T” n'a pas été relevé.");
 }
 
 void TstRunsPop3::compteAbsurde()
@@ -624,11 +633,13 @@ void TstRunsPop3::compteAbsurde()
     // the next account is not asked.
     QFETCH(int, maxLignes);
     QFETCH(qint64, maxOctets);
+    QFETCH(qint64, annonce);
     QFETCH(int, listes);
+    QFETCH(QString, alerte);
     ScriptedServer srv;
     srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS p$").send("+OK").expect("^STAT$")
-        .send("+OK 2147483647 9999999999");
-    for (int k = 1; k <= 6; ++k)
+        .send("+OK " + QByteArray::number(annonce) + " 9999999999");
+    for (int k = 1; k <= std::min<qint64>(6, annonce); ++k)
         srv.expect(QStringLiteral("^TOP %1 20$").arg(k)).sendRaw(ReponseTop(Simple(k)));
     QVERIFY(srv.listen());
     ScriptedServer autre;
@@ -651,10 +662,7 @@ void TstRunsPop3::compteAbsurde()
     QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
     // The user is told, once, with the numbers.
     QCOMPARE(b.ui.dialogs.size(), 1);
-    QCOMPARE(b.ui.dialogs.first().message,
-             QStringLiteral("La liste des messages est pleine : le compte “S” annonce 2147483647 message(s), seuls "
-                            "les %1 premiers sont listés.")
-                 .arg(listes));
+    QCOMPARE(b.ui.dialogs.first().message, alerte);
     QCOMPARE(b.Cell(listes - 1, ColObjet), QStringLiteral("Message %1").arg(listes));
     QVERIFY(b.Libre());
 }
