@@ -119,16 +119,7 @@ QByteArray TypeDeValeur(QByteArray t)
 
 QByteArray TypeDeBloc(const QByteArray &bloc)
 {
-    QByteArray t = ValeurEntete(bloc, "Content-Type");
-    const qsizetype pv = t.indexOf(';');
-    if (pv >= 0)
-        t.truncate(pv);
-    return t.trimmed().toLower();
-}
-
-bool BlocEstPieceJointe(const QByteArray &bloc)
-{
-    return ValeurEntete(bloc, "Content-Disposition").trimmed().toLower().startsWith("attachment");
+    return TypeDeValeur(ValeurEntete(bloc, "Content-Type"));
 }
 
 QString GrouperParTrois(qint64 n)
@@ -295,20 +286,9 @@ QByteArray ValeurEntete(const QByteArray &bloc, QByteArrayView nom)
 {
     qsizetype pos = 0;
     while (pos < bloc.size()) {
-        const qsizetype suivante = LigneSuivante(bloc, pos);
-        if (!EstBlanc(bloc.at(pos)) && CommencePar(bloc, pos, nom)) {
-            qsizetype k = pos + nom.size();
-            while (k < bloc.size() && EstBlanc(bloc.at(k)))
-                ++k;
-            if (k < bloc.size() && bloc.at(k) == ':') {
-                // The value with its continuation lines.
-                qsizetype fin = suivante;
-                while (fin < bloc.size() && EstBlanc(bloc.at(fin)))
-                    fin = LigneSuivante(bloc, fin);
-                return textcodec::DeplieEntete(QByteArrayView(bloc).sliced(k + 1, fin - k - 1)).trimmed();
-            }
-        }
-        pos = suivante;
+        if (const qsizetype deuxPoints = DeuxPointsDe(bloc, pos, nom); deuxPoints >= 0)
+            return ValeurLigne(bloc, deuxPoints);
+        pos = LigneSuivante(bloc, pos);
     }
     return QByteArray();
 }
