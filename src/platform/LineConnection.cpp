@@ -21,7 +21,9 @@ LineBuffer::Take LineBuffer::take(QByteArray *line, qsizetype maxLine)
     if (nl < 0) {
         m_scan = m_data.size();
         compact();
-        return pendingSize() > maxLine ? Take::TooLong : Take::Incomplete;
+        // A CR at the end may be the first half of the line's CR LF.
+        const qsizetype texte = pendingSize() - (m_data.endsWith('\r') ? 1 : 0);
+        return texte > maxLine ? Take::TooLong : Take::Incomplete;
     }
     qsizetype end = nl;
     if (end > m_pos && m_data.at(end - 1) == '\r')

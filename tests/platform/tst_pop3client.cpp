@@ -106,6 +106,8 @@ class TstPop3Client : public QObject
     Q_OBJECT
 
 private slots:
+    void ligneCoupeeNImporteOu_data();
+    void ligneCoupeeNImporteOu();
     void scripted_data();
     void scripted();
     void apopDigest();
@@ -512,6 +514,38 @@ void TstPop3Client::dovecot()
     QCOMPARE(count, 2);
     QCOMPARE(otherSubjects, (QStringList{subjects.at(0), subjects.at(2)}));
     QCOMPARE(fx.messages(QStringLiteral("bob")).size(), 2);
+}
+
+void TstPop3Client::ligneCoupeeNImporteOu_data()
+{
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<bool>("acceptee");
+    // The bound here is 8 bytes of text, CR LF not counted.
+    QTest::newRow("at the bound") << QByteArray("+OK 1234") << true;
+    QTest::newRow("one past it") << QByteArray("+OK 12345") << false;
+    QTest::newRow("short") << QByteArray("+OK") << true;
+}
+
+void TstPop3Client::ligneCoupeeNImporteOu()
+{
+    // However the packets cut a line, its CR LF included, the verdict is
+    // the one for the whole line.
+    QFETCH(QByteArray, ligne);
+    QFETCH(bool, acceptee);
+    const QByteArray recu = ligne + "\r\n";
+    for (qsizetype coupe = 1; coupe < recu.size(); ++coupe) {
+        platform::LineBuffer b;
+        QByteArray l;
+        b.append(recu.left(coupe));
+        platform::LineBuffer::Take t = b.take(&l, 8);
+        if (t == platform::LineBuffer::Take::Incomplete) {
+            b.append(recu.mid(coupe));
+            t = b.take(&l, 8);
+        }
+        QCOMPARE(t == platform::LineBuffer::Take::Line, acceptee);
+        if (acceptee)
+            QCOMPARE(l, ligne);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstPop3Client)
