@@ -93,7 +93,7 @@ std::pair<qint16, qint16> TriParDefaut(qint16 colonne, qint16 direction)
 }
 
 ClesTri::ClesTri(const QList<LigneMess> &rows, int colonne, const std::function<QDateTime(qsizetype)> &date)
-    : m_colonne(colonne), m_texte(colonneTexte(colonne))
+    : m_texte(colonneTexte(colonne))
 {
     const std::size_t n = std::size_t(rows.size());
     m_no.reserve(n);

@@ -53,13 +53,11 @@ public:
     // counts as the earliest.
     ClesTri(const QList<LigneMess> &rows, int colonne, const std::function<QDateTime(qsizetype)> &date = {});
 
-    int Colonne() const { return m_colonne; }
     qint64 No(int row) const { return m_no.at(std::size_t(row)); }
     // The keys alone: -1, 0 or 1.
     int CompareCles(int row1, int row2) const;
 
 private:
-    int m_colonne;
     bool m_texte;
     std::vector<qint64> m_no;
     std::vector<qint64> m_nombres;

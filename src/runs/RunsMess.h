@@ -132,9 +132,6 @@ public:
     void PosterRequetes(const QList<RequeteUi> &requetes);
     // The dispatcher: performs the request, then resumes the current worker.
     void TimerThr_Action();
-    // The same for a request handed over as its three values (a window that
-    // keeps the mailbox itself).
-    void Requete(qint16 no, const QString &texte, const QString &texteB);
 
     // --- what a retrieval keeps ------------------------------------------------
     // The list holds at most this many rows (rows and their sums are 16-bit

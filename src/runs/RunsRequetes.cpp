@@ -163,15 +163,6 @@ void RunsMess::Executer()
     }
 }
 
-void RunsMess::Requete(qint16 no, const QString &texte, const QString &texteB)
-{
-    m_avant.clear();
-    ThrText = texte;
-    ThrTextB = texteB;
-    ThrNo = no;
-    TimerThr_Action();
-}
-
 QCoro::Task<> RunsMess::TraitArretUrg()
 {
     if (m_session)

@@ -44,8 +44,8 @@ public:
     {
         WinMain::FenApp().WinDetails_AffIDs(demande, recu);
     }
-    void AffNbSpam(const QString &texte) override { WinMain::FenApp().WinDetails_AffNbSpam(texte); }
-    void AideNbSpam(const QString &texte) override { WinMain::FenApp().WinDetails_AideNbSpam(texte); }
+    void AffNbSpam(const QString &texte) override { m_w.AfficherNbSpam(texte); }
+    void AideNbSpam(const QString &texte) override { m_w.AideNbSpam(texte); }
     void AffFin(const QString &texte) override { WinMain::FenApp().WinDetails_AffFin(texte); }
     void AffTest(bool egal) override { WinMain::FenApp().WinDetails_AffTest(egal); }
     bool PasSuppSiIDsDiff() const override { return WinMain::FenApp().WinDetails_PasSupp(true); }
@@ -54,11 +54,8 @@ public:
     {
         WinMain::FenApp().WinLog_Ajouter(texte, posFin);
     }
-    bool CpteMessAffiche() const override { return m_w.BevButtAffCpteMess()->Value(); }
-    void RafraichirCpteMess(int compte, int nb) override
-    {
-        WinMain::FenApp().RefreshCpteMess(qint16(compte), qint16(std::clamp(nb, -1, 32767)), true);
-    }
+    bool CpteMessAffiche() const override { return m_w.CpteMessAffiche(); }
+    void RafraichirCpteMess(int compte, int nb) override { m_w.RafraichirCpteMess(compte, nb); }
     void AlerteCpteMess(bool on) override { WinMain::FenApp().RefreshCpteMess(on ? 2 : 1, -1, false); }
     // This platform has no dock icon to badge.
     void DessBadgeIcDock(const QString &) override {}

@@ -1,5 +1,7 @@
 #include "ui/prefs/TableComptes.h"
 
+#include "ui/dialogs/ReordComptes.h"
+
 TableComptes::TableComptes(QList<FicheCpte> &comptes) : m_comptes(comptes)
 {
     InitFlags();
@@ -82,19 +84,16 @@ bool TableComptes::Permuter(const QList<int> &ordre)
         return false;
     QList<FicheCpte> comptes;
     QList<bool> in, out;
-    QList<int> carte(n, -1);
     comptes.reserve(n);
-    for (int p = 0; p < n; ++p) {
-        const int a = ordre.at(p);
+    for (const int a : ordre) {
         comptes.append(std::move(m_comptes[a]));
         in.append(UserPassInChgt.at(a));
         out.append(UserPassOutChgt.at(a));
-        carte[a] = p;
     }
     m_comptes = std::move(comptes);
     UserPassInChgt = std::move(in);
     UserPassOutChgt = std::move(out);
-    signaler(carte);
+    signaler(ReglesDialogues::AnciensVersNouveaux(ordre));
     return true;
 }
 
