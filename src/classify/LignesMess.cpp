@@ -209,6 +209,19 @@ void LignesMess::SetColumnSortDirection(int col, int direction)
     emit SortSettingsChanged();
 }
 
+void LignesMess::TrierSur(int col, int direction)
+{
+    SetHeadingIndex(col);
+    SetColumnSortDirection(col, direction);
+    SetSortedColumn(col);
+    Sort();
+}
+
+void LignesMess::ClicEntete(int col)
+{
+    TrierSur(col, SortedColumn() == col ? -ColumnSortDirection(col) : ColumnSortDirection(col));
+}
+
 void LignesMess::Sort()
 {
     const int col = m_sortedColumn;

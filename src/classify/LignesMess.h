@@ -139,6 +139,11 @@ public:
     // Sorts the rows again by the sorted column and its direction.
     // Emits AboutToSort, then Sorted with the permutation.
     void Sort();
+    // Sorts by `col` in `direction`, the heading shown on it.
+    void TrierSur(int col, int direction);
+    // A click on a column's heading: the list sorts by that column, and the
+    // column already sorted by turns its direction.
+    void ClicEntete(int col);
 
     // --- scrolling (the view's business; the store only passes it on) -----
     // Index of the top visible row; a value past the last row shows the end.

@@ -99,11 +99,7 @@ QCoro::Task<> RunsMess::TimerFinRelMess_Action()
         Fncts::ArretUrg = false;
         Fncts::DrapMenu = true;
         m_fen.EnableMenuBoutons();
-        const int col = m_fen.LBmessSortCol();
-        l.SetHeadingIndex(col);
-        l.SetColumnSortDirection(col, m_fen.LBmessSortDir());
-        l.SetSortedColumn(col);
-        l.Sort();
+        l.TrierSur(m_fen.LBmessSortCol(), m_fen.LBmessSortDir());
     }
     m_liste.RefreshPtitRond();
     Q_EMIT FinReleve();

@@ -65,11 +65,7 @@ QCoro::Task<> RunsMess::L_ThreadSuppMess()
     }
 
     TampAlerte.clear();
-    LignesMess &l = m_liste.Lignes();
-    l.SetHeadingIndex(ColNo);
-    l.SetColumnSortDirection(ColNo, 1);
-    l.SetSortedColumn(ColNo);
-    l.Sort();
+    m_liste.Lignes().TrierSur(ColNo, 1);
     m_fen.AffInfos(Localisation::Txt_Pause());
     m_fen.AffFin(Localisation::Txt_Supp_en_cours());
     m_etat.SupprOn = true;

@@ -92,6 +92,30 @@ private Q_SLOTS:
         l.Sort();
         QCOMPARE(l.Cell(2, ColNo), QStringLiteral("10"));
     }
+
+    void clicEntete_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("direction");
+        // The list is sorted descending by "Objet", "De" was last ascending.
+        QTest::newRow("the sorted column turns") << int(ColObjet) << 1;
+        QTest::newRow("another column keeps its direction") << int(ColDe) << 1;
+        QTest::newRow("the No column, never set") << int(ColNo) << 1;
+    }
+    void clicEntete()
+    {
+        QFETCH(int, colonne);
+        QFETCH(int, direction);
+        LignesMess l;
+        l.TrierSur(ColDe, 1);
+        l.TrierSur(ColObjet, -1);
+        QSignalSpy trie(&l, &LignesMess::Sorted);
+        l.ClicEntete(colonne);
+        QCOMPARE(l.SortedColumn(), colonne);
+        QCOMPARE(l.HeadingIndex(), colonne);
+        QCOMPARE(l.ColumnSortDirection(colonne), direction);
+        QCOMPARE(trie.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLignesMess)

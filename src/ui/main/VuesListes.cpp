@@ -141,12 +141,7 @@ void VueListeMessages::clicEntete(int colonne)
     // the rows keep their number order whatever the heading says.
     if (!m_modele)
         return;
-    LignesMess &l = m_modele->Lignes();
-    if (l.SortedColumn() == colonne)
-        l.SetColumnSortDirection(colonne, -l.ColumnSortDirection(colonne));
-    l.SetHeadingIndex(colonne);
-    l.SetSortedColumn(colonne);
-    l.Sort();
+    m_modele->Lignes().ClicEntete(colonne);
 }
 
 void VueListeMessages::AllerA(int row)

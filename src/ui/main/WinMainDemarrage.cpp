@@ -286,11 +286,7 @@ void WinMain::FinWMopen()
     if (!releveLance) {
         Fncts::DrapMenu = true;
         app->EnableMenuBoutons();
-        LignesMess &lignes = m_liste.Lignes();
-        lignes.SetHeadingIndex(ColNo);
-        lignes.SetColumnSortDirection(ColNo, 1);
-        lignes.SetSortedColumn(ColNo);
-        lignes.Sort();
+        m_liste.Lignes().TrierSur(ColNo, 1);
     }
 
     m_EditFieldNbLignCharg->setFocus();
