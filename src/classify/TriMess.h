@@ -15,9 +15,10 @@
 // Numbers are 64-bit: sizes and server numbers never wrap. Rows with equal
 // keys fall back on their list number, so every sort gives one order.
 //
-// While the interface is not free (a run, a modal window) every column keeps
-// the rows in ascending list-number order: the deletion run reads the rows by
-// position and relies on it.
+// While a retrieval or a purge runs every column keeps the rows in ascending
+// list-number order: the retrieval appends rows at the end, and the deletion
+// run reads the rows by position and relies on it. The list's comparison hook
+// decides when that is (`libre` below).
 
 #include "classify/LignesMess.h"
 
@@ -67,8 +68,9 @@ private:
 // The comparison of the list (`ListBoxMessages_CompareRows`): -1 when row1
 // goes before row2 in ascending order, 1 after, 0 only for the same row. The
 // list applies the column's direction itself (it reverses the result of a
-// descending column). `libre` is DrapMenu: when false the result is the base
-// order times `direction`, so the list ends in ascending No either way.
+// descending column). `libre` is false while a run is under way: the result
+// is then the base order times `direction`, so the list ends in ascending No
+// either way.
 int CompareRows(const ClesTri &cles, int row1, int row2, int direction, bool libre);
 
 } // namespace TriMess

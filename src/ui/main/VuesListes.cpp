@@ -88,7 +88,11 @@ void VueListeMessages::SetLignes(LignesMess &lignes)
     };
     connect(&lignes, &LignesMess::Reset, this, tout);
     connect(&lignes, &LignesMess::AboutToReset, this, [this] { m_layoutEntier = true; });
-    connect(&lignes, &LignesMess::AboutToSort, this, [this] { m_layoutEntier = true; });
+    connect(&lignes, &LignesMess::AboutToSort, this, [this] {
+        m_layoutEntier = true;
+        avantTri();
+    });
+    connect(&lignes, &LignesMess::Sorted, this, &VueListeMessages::apresTri);
     connect(&lignes, &LignesMess::AboutToAppend, this, [this](int first, int) {
         if (m_ajoutes < 0 || first < m_ajoutes)
             m_ajoutes = first;
@@ -137,11 +141,50 @@ void VueListeMessages::doItemsLayout()
 
 void VueListeMessages::clicEntete(int colonne)
 {
-    // The list's own heading behaviour. While the interface is not free
-    // the rows keep their number order whatever the heading says.
+    // The list's own heading behaviour. While a run is under way the rows
+    // keep their number order whatever the heading says.
     if (!m_modele)
         return;
     m_modele->Lignes().ClicEntete(colonne);
+}
+
+void VueListeMessages::avantTri()
+{
+    m_suivie = -1;
+    if (!m_modele)
+        return;
+    const int n = m_modele->rowCount();
+    int row = currentIndex().row();
+    if (row < 0 || row >= n || !m_modele->Lignes().Selected(row))
+        row = m_modele->Lignes().LastSelected();
+    if (row < 0)
+        return;
+    executeDelayedItemsLayout();
+    const QRect r = visualRect(m_modele->index(row, ColNo));
+    if (r.bottom() < 0 || r.top() >= viewport()->height())
+        return; // out of view: the sort leaves the scroll where it is
+    m_suivie = row;
+    m_decalage = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? row - verticalScrollBar()->value()
+                                                                          : r.top();
+}
+
+void VueListeMessages::apresTri(const QList<int> &ancienVersNouveau)
+{
+    const int ancienne = std::exchange(m_suivie, -1);
+    if (!m_modele || ancienne < 0 || ancienne >= ancienVersNouveau.size())
+        return;
+    const int row = ancienVersNouveau.at(ancienne);
+    if (row == ancienne)
+        return;
+    // The rows are as many as before: the scroll range still holds.
+    executeDelayedItemsLayout();
+    const QModelIndex i = m_modele->index(row, ColNo);
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        verticalScrollBar()->setValue(row - m_decalage);
+    else
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(i).top() - m_decalage);
+    // Near either end the range stops short of that place.
+    scrollTo(i, QAbstractItemView::EnsureVisible);
 }
 
 void VueListeMessages::AllerA(int row)

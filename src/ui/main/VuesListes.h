@@ -64,6 +64,11 @@ private:
     void versStore(const QItemSelection &choisies, const QItemSelection &otees);
     void depuisStore(int premiere, int derniere);
     void clicEntete(int colonne);
+    // Around a sort of the store: the row the user looks at (the current
+    // row when it is selected, else the last selected one) keeps its place
+    // in the view when it was in view.
+    void avantTri();
+    void apresTri(const QList<int> &ancienVersNouveau);
 
     ModeleLignesMess *m_modele = nullptr;
     QList<LargeurColonne> m_largeurs;
@@ -75,6 +80,10 @@ private:
     // else asked for a layout since.
     int m_ajoutes = -1;
     bool m_layoutEntier = true;
+    // The row followed across a sort and its distance from the top of the
+    // view, in rows or pixels as the view scrolls (-1: none).
+    int m_suivie = -1;
+    int m_decalage = 0;
 };
 
 // Shows a word list in a list control and keeps the two selections in step.

@@ -215,7 +215,13 @@ void WinMain::route(RouteurMess::Entree entree)
 
 int WinMain::ListBoxMessages_CompareRows(const TriMess::ClesTri &cles, int row1, int row2, int column)
 {
-    return TriMess::CompareRows(cles, row1, row2, m_liste.Lignes().ColumnSortDirection(column), Fncts::DrapMenu);
+    // Only a run holds the rows in their number order: the retrieval appends
+    // rows at the end and the purge reads them by position. Any other busy
+    // time (a modal window, a reclassification under way) sorts by the
+    // list's column, so that the list never stands in number order under
+    // another heading once the interface is free again.
+    const bool libre = !(BtnReleverMessOn || BtnSupprMessOn);
+    return TriMess::CompareRows(cles, row1, row2, m_liste.Lignes().ColumnSortDirection(column), libre);
 }
 
 bool WinMain::ListBoxMessages_CellClick(int row, int, int, int)

@@ -30,6 +30,8 @@ struct MessageFactice {
     QString corps = QStringLiteral("Un message.");
     QString destA = QStringLiteral("moi@ici.test");
     QString taille = QStringLiteral("1 234");
+    // The message's date; without one, a minute after the one before.
+    QDateTime date;
 };
 
 class ListeRemplie
@@ -58,7 +60,8 @@ public:
         f.EmailPText = m.corps;
         f.EmailDestA = m.destA;
         f.EmailTaille = m.taille;
-        f.EmailDate = QDateTime(QDate(2024, 6, 14), QTime(10, 0)).addSecs(60 * source.fiches.size());
+        f.EmailDate = m.date.isValid() ? m.date
+                                       : QDateTime(QDate(2024, 6, 14), QTime(10, 0)).addSecs(60 * source.fiches.size());
         source.fiches.append(f);
         source.sources.append(QStringLiteral("From: %1\r\nTo: %2\r\nSubject: %3\r\n\r\n%4\r\n")
                                   .arg(m.de, m.destA, m.objet, m.corps)

@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +114,82 @@ std::pair<QColor, bool> formatDe(QTextEdit *t, const QString &mot, int de = 0)
     c.setPosition(i + 1);
     const QTextCharFormat f = c.charFormat();
     return {f.foreground().color(), f.fontWeight() >= QFont::Bold};
+}
+
+// The list numbers of the rows, top to bottom.
+QList<int> numeros(const WinMain &w)
+{
+    QList<int> r;
+    const LignesMess &l = const_cast<WinMain &>(w).Liste().Lignes();
+    for (int i = 0; i < l.ListCount(); ++i)
+        r << l.Cell(i, ColNo).toInt();
+    return r;
+}
+
+// The list numbers as the list's column and direction order them: the
+// column's key, then the number; the whole order turned round for a
+// descending column.
+QList<int> ordreAttendu(const WinMain &w, const SourceFactice &source)
+{
+    const LignesMess &l = const_cast<WinMain &>(w).Liste().Lignes();
+    const int col = l.SortedColumn();
+    struct Cle {
+        QString texte;
+        qint64 date;
+        int no;
+    };
+    QList<Cle> cles;
+    for (int i = 0; i < l.ListCount(); ++i) {
+        const int no = l.Cell(i, ColNo).toInt();
+        const QString texte = col == ColPoint ? l.Cell(i, ColEtat) : l.Cell(i, col).toCaseFolded();
+        cles.append({texte, source.fiches.at(no - 1).EmailDate.toSecsSinceEpoch(), no});
+    }
+    std::stable_sort(cles.begin(), cles.end(), [col](const Cle &a, const Cle &b) {
+        if (col == ColDate && a.date != b.date)
+            return a.date < b.date;
+        if (col != ColDate && col != ColNo && a.texte != b.texte)
+            return a.texte < b.texte;
+        return a.no < b.no;
+    });
+    QList<int> r;
+    for (const Cle &c : cles)
+        r << c.no;
+    if (l.ColumnSortDirection(col) < 0)
+        std::reverse(r.begin(), r.end());
+    return r;
+}
+
+// The rows selected in the list's store and in its view.
+QList<int> lignesChoisies(WinMain &w)
+{
+    QList<int> r;
+    const LignesMess &l = w.Liste().Lignes();
+    for (int i = 0; i < l.ListCount(); ++i)
+        if (l.Selected(i))
+            r << i;
+    return r;
+}
+QList<int> lignesChoisiesVue(WinMain &w)
+{
+    QList<int> r;
+    for (const QModelIndex &i : w.ListBoxMessages()->selectionModel()->selectedRows())
+        r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void cliquerEntete(WinMain &w, int col)
+{
+    QHeaderView *h = w.ListBoxMessages()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+}
+
+// The row is shown whole in the list.
+bool visible(WinMain &w, int row)
+{
+    VueListeMessages *v = w.ListBoxMessages();
+    return v->viewport()->rect().contains(v->visualRect(v->model()->index(row, ColNo)));
 }
 
 const QColor Rouge(0xFF, 0, 0);
@@ -886,6 +963,174 @@ private Q_SLOTS:
         QCOMPARE(m_win->LBmessSortDir, qint16(-1));
     }
 
+    void triApresReclassement()
+    {
+        // Messages whose dates are not in their number order.
+        const QList<int> minutes{30, 10, 50, 20, 40, 0};
+        for (int k = 0; k < minutes.size(); ++k) {
+            MessageFactice m;
+            m.objet = QStringLiteral("Message %1").arg(k + 1);
+            m.date = QDateTime(QDate(2024, 6, 14), QTime(10, minutes.at(k)));
+            m_liste->Ajouter(m);
+        }
+        m_win->AppliquerBoutons();
+        cliquerEntete(*m_win, ColDate);
+        const QList<int> parDate{6, 2, 4, 1, 5, 3};
+        QCOMPARE(numeros(*m_win), parDate);
+
+        // A word added on "Filtres": the list stays in date order.
+        m_win->TabPanelMessFiltr()->SetValue(1);
+        m_win->EditFieldBloquer()->setText(QStringLiteral("offre"));
+        QTest::mouseClick(m_win->BevButtBloquerPlus(), Qt::LeftButton);
+        QCOMPARE(m_win->Liste().Bloquer().Count(), 2);
+        m_win->TabPanelMessFiltr()->SetValue(0);
+        QCOMPARE(numeros(*m_win), parDate);
+        QCOMPARE(m_win->Liste().Lignes().SortedColumn(), int(ColDate));
+
+        // The second row marked with "←" stays under the selection.
+        cliquerLigne(*m_win, 1);
+        QTest::keyClick(m_win->ListBoxMessages(), Qt::Key_Left);
+        QCOMPARE(numeros(*m_win), parDate);
+        QCOMPARE(lignesChoisies(*m_win), QList<int>{1});
+        QCOMPARE(lignesChoisiesVue(*m_win), QList<int>{1});
+        QCOMPARE(m_win->ListBoxMessages()->currentIndex().row(), 1);
+        QCOMPARE(m_win->Liste().Lignes().Cell(1, ColNo), QStringLiteral("2"));
+        QCOMPARE(m_win->Liste().Lignes().Cell(1, ColEtat), QStringLiteral("inco"));
+    }
+
+    void ordreEtChoixApresCommandes_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<bool>("descendant");
+        const QStringList commandes{"bloquer +", "passer +", "bloquer -", "élaguer", "tout bloquer",
+                                    "tout passer", "vérifier la liste", "bloquer inconnus", "case destinataires",
+                                    "touche ←", "touche →", "touche espace", "touche V", "touche B", "bouton →"};
+        for (const QString &c : commandes) {
+            QTest::addRow("%s, Date descending", qPrintable(c)) << c << int(ColDate) << true;
+            QTest::addRow("%s, state dot", qPrintable(c)) << c << int(ColPoint) << false;
+        }
+        QTest::newRow("bloquer +, subject") << "bloquer +" << int(ColObjet) << false;
+    }
+    void ordreEtChoixApresCommandes()
+    {
+        // After every reclassification and state command the list is in its
+        // column and direction, the message marked is the one selected, and
+        // it stays in view.
+        QFETCH(QString, commande);
+        QFETCH(int, colonne);
+        QFETCH(bool, descendant);
+        platform::UiRecorder ui;
+        constexpr int N = 40;
+        for (int k = 0; k < N; ++k) {
+            MessageFactice m;
+            m.objet = QStringLiteral("Objet %1").arg((k * 7) % N, 2, 10, QLatin1Char('0'));
+            m.date = QDateTime(QDate(2024, 6, 14), QTime(8, 0)).addSecs(60 * ((k * 17) % N));
+            if (k % 3 == 0)
+                m.corps = QStringLiteral("Une offre");
+            if (k % 5 == 0)
+                m.corps = QStringLiteral("Votre facture");
+            m_liste->Ajouter(m);
+        }
+        m_win->AppliquerBoutons();
+        m_win->Liste().Bloquer().Remplacer({QStringLiteral("viagra"), QStringLiteral("via")});
+        cliquerEntete(*m_win, colonne);
+        if (descendant)
+            cliquerEntete(*m_win, colonne);
+        QCOMPARE(numeros(*m_win), ordreAttendu(*m_win, m_liste->source));
+
+        // A row in the middle of the list, shown and clicked.
+        VueListeMessages *v = m_win->ListBoxMessages();
+        const int ligne = 22;
+        QCoreApplication::processEvents(); // the rows laid out
+        v->scrollTo(v->model()->index(ligne, ColNo), QAbstractItemView::PositionAtCenter);
+        cliquerLigne(*m_win, ligne);
+        QVERIFY(visible(*m_win, ligne));
+        const QString no = m_win->Liste().Lignes().Cell(ligne, ColNo);
+        QCOMPARE(lignesChoisies(*m_win), QList<int>{ligne});
+
+        auto filtres = [this](const std::function<void()> &f) {
+            m_win->TabPanelMessFiltr()->SetValue(1);
+            f();
+            m_win->TabPanelMessFiltr()->SetValue(0);
+        };
+        const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        if (commande == u"bloquer +")
+            filtres([this] {
+                m_win->EditFieldBloquer()->setText(QStringLiteral("offre"));
+                QTest::mouseClick(m_win->BevButtBloquerPlus(), Qt::LeftButton);
+            });
+        else if (commande == u"passer +")
+            filtres([this] {
+                m_win->EditFieldPasser()->setText(QStringLiteral("objet 1"));
+                QTest::mouseClick(m_win->BevButtPasserPlus(), Qt::LeftButton);
+            });
+        else if (commande == u"bloquer -")
+            filtres([this] {
+                m_win->Liste().Bloquer().SetSelected(0, true);
+                QTest::mouseClick(m_win->BevButtBloquerMoins(), Qt::LeftButton);
+            });
+        else if (commande == u"élaguer")
+            filtres([&] { QTest::mouseClick(m_win->BevButtBloquerMoins(), Qt::LeftButton, ctrlAlt); });
+        else if (commande == u"tout bloquer")
+            filtres([this] { QTest::mouseClick(m_win->BevButtTtBloquer(), Qt::LeftButton); });
+        else if (commande == u"tout passer")
+            filtres([this] { QTest::mouseClick(m_win->BevButtTtPasser(), Qt::LeftButton); });
+        else if (commande == u"vérifier la liste")
+            filtres([this] { QTest::mouseClick(m_win->BevButtVerifListe(), Qt::LeftButton); });
+        else if (commande == u"bloquer inconnus")
+            filtres([this] { QTest::mouseClick(m_win->BevButtBloquerInc(), Qt::LeftButton); });
+        else if (commande == u"case destinataires")
+            filtres([this] { m_win->CheckBoxVerifDest()->click(); });
+        else if (commande == u"touche ←")
+            QTest::keyClick(v, Qt::Key_Left);
+        else if (commande == u"touche →")
+            QTest::keyClick(v, Qt::Key_Right);
+        else if (commande == u"touche espace")
+            QTest::keyClick(v, Qt::Key_Space);
+        else if (commande == u"touche V")
+            QTest::keyClick(v, Qt::Key_V);
+        else if (commande == u"touche B")
+            QTest::keyClick(v, Qt::Key_B);
+        else if (commande == u"bouton →")
+            QTest::mouseClick(m_win->BevButtTouchFd(), Qt::LeftButton);
+        else
+            QFAIL("unknown command");
+        if (commande.startsWith(u"élaguer"))
+            QCOMPARE(m_win->Liste().Bloquer().Entrees(), QStringList{"via"});
+
+        QCOMPARE(m_win->Liste().Lignes().SortedColumn(), colonne);
+        QCOMPARE(m_win->Liste().Lignes().ColumnSortDirection(colonne), descendant ? -1 : 1);
+        QCOMPARE(numeros(*m_win), ordreAttendu(*m_win, m_liste->source));
+        const QList<int> choisies = lignesChoisies(*m_win);
+        QCOMPARE(choisies.size(), 1);
+        const int apres = choisies.at(0);
+        QCOMPARE(m_win->Liste().Lignes().Cell(apres, ColNo), no);
+        QCOMPARE(lignesChoisiesVue(*m_win), choisies);
+        QCOMPARE(v->currentIndex().row(), apres);
+        QVERIFY2(visible(*m_win, apres), qPrintable(QStringLiteral("row %1 out of view %2 %3 %4").arg(apres).arg(v->verticalScrollBar()->value()).arg(v->visualRect(v->model()->index(apres, ColNo)).y()).arg(v->viewport()->height())));
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    void plusieursLignesSuiventLeTri()
+    {
+        // Several rows marked on a list sorted by its dot: they move to the
+        // red group, and the same messages stay selected in the view.
+        for (int k = 0; k < 8; ++k)
+            m_liste->Ajouter(MessageFactice{});
+        m_win->AppliquerBoutons();
+        cliquerEntete(*m_win, ColPoint);
+        cliquerLigne(*m_win, 1);
+        cliquerLigne(*m_win, 4, Qt::ControlModifier);
+        cliquerLigne(*m_win, 6, Qt::ControlModifier);
+        QCOMPARE(lignesChoisies(*m_win), (QList<int>{1, 4, 6}));
+        QTest::keyClick(m_win->ListBoxMessages(), Qt::Key_Right);
+        QCOMPARE(numeros(*m_win), (QList<int>{1, 3, 4, 6, 8, 2, 5, 7}));
+        QCOMPARE(lignesChoisies(*m_win), (QList<int>{5, 6, 7}));
+        QCOMPARE(lignesChoisiesVue(*m_win), (QList<int>{5, 6, 7}));
+        QCOMPARE(etats(*m_win).mid(5), (QStringList{"spam", "spam", "spam"}));
+    }
+
     void triParLesEntetes()
     {
         const QStringList objets{"Charlie", "alpha", "Bravo"};
@@ -894,24 +1139,33 @@ private Q_SLOTS:
             m.objet = o;
             m_liste->Ajouter(m);
         }
-        QHeaderView *h = m_win->ListBoxMessages()->horizontalHeader();
-        auto cliquerEntete = [h](int col) {
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
-        };
-        cliquerEntete(ColObjet);
+        cliquerEntete(*m_win, ColObjet);
         QCOMPARE(etats(*m_win, ColObjet), (QStringList{"alpha", "Bravo", "Charlie"}));
         QCOMPARE(m_win->Liste().Lignes().SortedColumn(), int(ColObjet));
-        cliquerEntete(ColObjet);
+        cliquerEntete(*m_win, ColObjet);
         QCOMPARE(etats(*m_win, ColObjet), (QStringList{"Charlie", "Bravo", "alpha"}));
         QCOMPARE(m_win->Liste().Lignes().ColumnSortDirection(ColObjet), -1);
-        // While the interface is busy the rows go back to their number order,
-        // whichever way the heading points.
+
+        // While a modal window holds the interface, a sort the program makes
+        // (the accounts renamed from the preferences window) keeps the column.
         Fncts::DrapMenu = false;
-        cliquerEntete(ColDate);
-        QCOMPARE(etats(*m_win, ColNo), (QStringList{"1", "2", "3"}));
-        cliquerEntete(ColDate);
-        QCOMPARE(etats(*m_win, ColNo), (QStringList{"1", "2", "3"}));
+        m_win->Liste().RenumeroterComptes({0}, {QStringLiteral("Perso")});
+        QCOMPARE(etats(*m_win, ColObjet), (QStringList{"Charlie", "Bravo", "alpha"}));
+
+        // While a retrieval or a purge runs the rows go back to their number
+        // order, whichever way the heading points.
+        for (bool *run : {&m_win->Etat.BtnReleverMessOn, &m_win->Etat.BtnSupprMessOn}) {
+            *run = true;
+            cliquerEntete(*m_win, ColDate);
+            QCOMPARE(etats(*m_win, ColNo), (QStringList{"1", "2", "3"}));
+            cliquerEntete(*m_win, ColDate);
+            QCOMPARE(etats(*m_win, ColNo), (QStringList{"1", "2", "3"}));
+            // Once it has ended, the column sorts again (in the direction
+            // it had).
+            *run = false;
+            cliquerEntete(*m_win, ColObjet);
+            QCOMPARE(etats(*m_win, ColObjet), (QStringList{"Charlie", "Bravo", "alpha"}));
+        }
     }
 
 private:
