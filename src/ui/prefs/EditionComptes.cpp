@@ -304,9 +304,10 @@ bool EditionComptes::DiagSiModif(int index)
     platform::Ui().Beep();
     QString liste = email;
     liste.replace(QLatin1Char(' '), QStringLiteral(", "));
-    // An emptied port field reads 0, which no server listens on.
-    const bool invalide =
-        !Fncts::ValidEmails(liste) || user.isEmpty() || pass.isEmpty() || serveur.isEmpty() || port == 0;
+    // The port is not checked here: its filter keeps it within 0 to 65535,
+    // and 0 (what an emptied field reads) is the user's to correct; a port
+    // that no server answers on shows at the next retrieval.
+    const bool invalide = !Fncts::ValidEmails(liste) || user.isEmpty() || pass.isEmpty() || serveur.isEmpty();
     if (invalide) {
         const qint16 r = Fncts::MyDialogBox(Localisation::Txt_EmailChamps_pas_valides(), QString(),
                                             Localisation::Btn_NePasEnreg(), Localisation::Btn_Annuler(), QString(),

@@ -38,6 +38,9 @@ private Q_SLOTS:
         QTest::newRow("port 587") << RegleChamp::Port << "587" << "587" << false;
         QTest::newRow("port emptied") << RegleChamp::Port << "" << "0" << true;
         QTest::newRow("port 0 stays") << RegleChamp::Port << "0" << "0" << false;
+        QTest::newRow("port 1") << RegleChamp::Port << "1" << "1" << false;
+        QTest::newRow("port 65535") << RegleChamp::Port << "65535" << "65535" << false;
+        QTest::newRow("port letters") << RegleChamp::Port << "smtp" << "0" << true;
         QTest::newRow("port negative") << RegleChamp::Port << "-5" << "25" << true;
         QTest::newRow("port 40000 is a port") << RegleChamp::Port << "40000" << "40000" << false;
         QTest::newRow("port 70000") << RegleChamp::Port << "70000" << "25" << true;

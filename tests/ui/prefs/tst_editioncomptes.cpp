@@ -115,9 +115,14 @@ private Q_SLOTS:
         QTest::newRow("e-mail: 301 characters") << mail << QString(301, 'e') << QString(300, 'e') << 1;
         QTest::newRow("e-mail: outer blanks stay") << mail << " a@b.fr " << " a@b.fr " << 0;
         QTest::newRow("port: empty") << port << "" << "0" << 1;
+        QTest::newRow("port: 0") << port << "0" << "0" << 0;
+        QTest::newRow("port: 1") << port << "1" << "1" << 0;
         QTest::newRow("port: leading zero") << port << "0110" << "110" << 1;
         QTest::newRow("port: above 65535") << port << "70000" << "110" << 1;
         QTest::newRow("port: 65535 is a port") << port << "65535" << "65535" << 0;
+        QTest::newRow("port: 65536") << port << "65536" << "110" << 1;
+        QTest::newRow("port: letters") << port << "pop" << "0" << 1;
+        QTest::newRow("port: letters after digits") << port << "995s" << "995" << 1;
         QTest::newRow("port: huge number saturates") << port << "999999999999999999999999" << "110" << 1;
         QTest::newRow("port: 110") << port << "110" << "110" << 0;
         QTest::newRow("type: empty") << type << "" << "1" << 1;
@@ -279,7 +284,6 @@ private Q_SLOTS:
         QTest::newRow("empty addresses") << int(Champ::UserEmail) << "" << invalide;
         QTest::newRow("invalid address") << int(Champ::UserEmail) << "anne@ici" << invalide;
         QTest::newRow("empty server") << int(Champ::PopServer) << "" << invalide;
-        QTest::newRow("port 0") << int(Champ::PortIn) << "" << invalide;
         QTest::newRow("login of another account, other case") << int(Champ::UserNameIn) << "BOB" << pris;
     }
     void invalideOuLoginPris()
@@ -301,6 +305,39 @@ private Q_SLOTS:
             QVERIFY(ui.dialogs.at(0).alternate.isEmpty());
             QCOMPARE(b.comptes, ABC());
         }
+    }
+
+    void portEnregistre_data()
+    {
+        QTest::addColumn<QString>("saisi");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<int>("port");
+        QTest::newRow("emptied") << "" << true << 0;
+        QTest::newRow("0") << "0" << true << 0;
+        QTest::newRow("1") << "1" << true << 1;
+        QTest::newRow("65535") << "65535" << true << 65535;
+        QTest::newRow("65536 gives the default, the stored 110") << "65536" << false << 110;
+        QTest::newRow("letters") << "pop" << true << 0;
+    }
+    void portEnregistre()
+    {
+        // Whatever the port field shows is a port the account takes: the
+        // check asks whether to save it and never blames the address.
+        QFETCH(QString, saisi);
+        QFETCH(bool, change);
+        QFETCH(int, port);
+        UiRecorder ui;
+        Banc b(ABC());
+        b.e.TexteSaisi(Champ::PortIn, saisi);
+        ui.dialogAnswers = {1};
+        QVERIFY(b.e.DiagSiModif(0));
+        QCOMPARE(ui.dialogs.size(), change ? 1 : 0);
+        if (change) {
+            QCOMPARE(ui.dialogs.at(0).message,
+                     QStringLiteral("Les paramètres du compte “A” ont été changés, voulez-vous enregistrer les modifications ?"));
+            QCOMPARE(ui.dialogs.at(0).action, QStringLiteral("Enregistrer"));
+        }
+        QCOMPARE(int(b.comptes.at(0).PortEmail), port);
     }
 
     void commitEtTrousseau_data()

@@ -450,6 +450,43 @@ private Q_SLOTS:
         QVERIFY(m_env.journal.contains(QStringLiteral("Renumerotes")));
     }
 
+    void portsVidesEnregistres()
+    {
+        // The incoming port field emptied, and the outgoing dialog's too:
+        // switching accounts asks whether to save (never that the address
+        // must be valid), and saving keeps the ports the fields show.
+        UiRecorder ui;
+        ServicesComptesProgramme services(*m_app);
+        WinPrefs w(m_env, services);
+        services.SetParent(&w);
+        QString portSmtp;
+        Pendant(w, [&] {
+            w.EditFieldPortIn()->selectAll();
+            QTest::keyClick(w.EditFieldPortIn(), Qt::Key_Backspace);
+            QCOMPARE(w.EditFieldPortIn()->text(), QStringLiteral("0"));
+            RepondeurModale smtp(QStringLiteral("WinSMTP"), [&portSmtp](FenetreModale *f) {
+                auto *d = static_cast<WinSMTP *>(f);
+                d->EditFieldPortOut()->selectAll();
+                QTest::keyClick(d->EditFieldPortOut(), Qt::Key_Backspace);
+                portSmtp = d->EditFieldPortOut()->text();
+                d->PushButtonFermer()->click();
+            });
+            w.BevButtWsmtp()->click();
+            QVERIFY(smtp.Repondu());
+            ui.dialogAnswers = {1};
+            QTest::keyClick(w.CanvFocus(), Qt::Key_Down);
+            QCOMPARE(w.EditFieldUserNameIn()->text(), QStringLiteral("bob"));
+            w.PushButtonOk()->click();
+        });
+        QCOMPARE(portSmtp, QStringLiteral("0"));
+        QCOMPARE(ui.dialogs.size(), 1);
+        QCOMPARE(ui.dialogs.at(0).message,
+                 QStringLiteral("Les paramètres du compte “A” ont été changés, voulez-vous enregistrer les modifications ?"));
+        QCOMPARE(m_env.comptes[0].PortEmail, quint16(0));
+        QCOMPARE(m_env.comptes[0].PortSmtp, quint16(0));
+        QCOMPARE(m_env.comptes[1], ABC()[1]);
+    }
+
     void fermeturesRefusees()
     {
         UiRecorder ui;
