@@ -16,6 +16,7 @@
 #include "support/TestEnv.h"
 #include "ui/about/WinInfos.h"
 #include "ui/common/Controles.h"
+#include "ui/common/FnctsFenetres.h"
 #include "ui/history/WinLog.h"
 #include "ui/main/BevelButtonMenu.h"
 #include "ui/main/FenetresApp.h"
@@ -37,11 +38,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSslError>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
@@ -98,6 +101,17 @@ QString coupe(const QWidget *w, const QString &texte, int besoin, int place)
     return QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(nomDe(w), texte).arg(besoin).arg(place);
 }
 
+// The height of a one-line text's ink, which must lie inside its room: a
+// frame too low cuts the tops of capitals and accents, or the descenders.
+void verifierHauteur(const QWidget *w, const QFont &police, const QString &texte, int place, QStringList &coupes)
+{
+    if (texte.contains(QLatin1Char('\n')))
+        return;
+    const int besoin = QFontMetrics(police).tightBoundingRect(texte).height();
+    if (besoin > place)
+        coupes << coupe(w, texte, besoin, place) + QStringLiteral(" (height)");
+}
+
 void verifierLabel(const QLabel *l, QStringList &coupes)
 {
     const QString texte = l->text();
@@ -130,6 +144,8 @@ void verifierLabel(const QLabel *l, QStringList &coupes)
     }
     if (besoin > place.width())
         coupes << coupe(l, texte, besoin, place.width());
+    if (!riche)
+        verifierHauteur(l, l->font(), texte, place.height(), coupes);
 }
 
 void verifierBouton(const QAbstractButton *b, QStringList &coupes)
@@ -145,6 +161,7 @@ void verifierBouton(const QAbstractButton *b, QStringList &coupes)
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
     int place = 0;
+    int hauteur = b->height();
     if (qobject_cast<const QCheckBox *>(b)) {
         place = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width();
     } else if (qobject_cast<const QRadioButton *>(b)) {
@@ -156,7 +173,9 @@ void verifierBouton(const QAbstractButton *b, QStringList &coupes)
             if (!p->isFlat())
                 opt.features &= ~QStyleOptionButton::Flat;
         }
-        place = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+        const QRect r = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        place = r.width();
+        hauteur = r.height();
         // The Retrieve button's arrow stands over its right end; the caption
         // is centred, so it keeps clear of it on both sides.
         if (auto *m = qobject_cast<const BevelButtonMenu *>(b); m && m->HasMenu())
@@ -166,6 +185,7 @@ void verifierBouton(const QAbstractButton *b, QStringList &coupes)
         place -= b->iconSize().width() + 4;
     if (besoin > place)
         coupes << coupe(b, texte, besoin, place);
+    verifierHauteur(b, b->font(), texte, hauteur, coupes);
 }
 
 void verifierCombo(const QComboBox *c, QStringList &coupes)
@@ -359,6 +379,11 @@ class TstTextesEntiers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The face the program sets its windows in is there (scripts/install-deps.sh).
+        const QString famille = QString::fromLatin1(Fenetres::FamillePolice);
+        QVERIFY2(QFontDatabase::families().contains(famille), qPrintable(famille + QStringLiteral(" is missing")));
+        QCOMPARE(QApplication::font().family(), famille);
+        QCOMPARE(QApplication::font().pixelSize(), Fenetres::TailleSysteme);
         const QString prefs = m_dossier.filePath(QStringLiteral("SordanePrefs"));
         QVERIFY(QDir().mkpath(prefs));
         Prefs::PrefsModel m;
@@ -484,6 +509,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!items.isEmpty());
         QVERIFY2(items.contains(QStringLiteral("Copier")), qPrintable(items.join(QLatin1Char('|'))));
         QVERIFY2(items.contains(QStringLiteral("Tout sélectionner")), qPrintable(items.join(QLatin1Char('|'))));
+        // The program's own item beside them keeps its text.
+        QVERIFY2(items.contains(QStringLiteral("www @")), qPrintable(items.join(QLatin1Char('|'))));
+
+        // A certificate refused, as the session reports it.
+        const QString erreur = QSslError(QSslError::SelfSignedCertificate).errorString();
+        QVERIFY2(erreur.contains(QStringLiteral("auto-signé")), qPrintable(erreur));
     }
 
 private:
