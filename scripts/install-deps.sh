@@ -16,8 +16,10 @@ PACKAGES=(
   libicu-dev
   # time-zone data for local dates (and the date tests across zones)
   tzdata
-  # glyphs the windows show
-  fonts-dejavu-core
+  # glyphs the windows show, and the condensed face their captions are set in
+  fonts-dejavu-core fonts-dejavu-extra
+  # Qt's own texts (context menus, standard buttons, errors) in French
+  qt6-translations-l10n
   # test servers started on loopback: POP3, SMTP, certificates
   dovecot-pop3d dovecot-core python3 python3-aiosmtpd openssl
   # headless display for the few tests that need a real one

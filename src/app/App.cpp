@@ -17,10 +17,30 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
+#include <QTranslator>
 
 namespace {
 QtUiServices g_uiServices;
+
+// The program speaks French: what Qt writes itself (the text areas' context
+// menus, standard buttons, the choosers, network and certificate errors)
+// does too, from Qt's own French catalogues. A catalogue missing leaves
+// Qt's English.
+void installerTraductionsQt(QCoreApplication *app)
+{
+    const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *module : {"qtbase", "qtmultimedia"}) {
+        auto *t = new QTranslator(app);
+        if (t->load(QLocale(QLocale::French, QLocale::France), QString::fromLatin1(module), QStringLiteral("_"),
+                    dossier))
+            QCoreApplication::installTranslator(t);
+        else
+            delete t;
+    }
+}
 
 // The item of the current menu bar is enabled; the handlers do nothing
 // otherwise.
@@ -38,6 +58,8 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     // The program ends only through its quit sequence: a hidden main window
     // and a closing dialog are no reason to end.
     setQuitOnLastWindowClosed(false);
+    installerTraductionsQt(this);
+    Fenetres::InstallerPolice();
     platform::SetUi(&g_uiServices);
     Ressources::SetProblemReporter([](const QString &message) { platform::Ui().PlainMessage(message); });
 

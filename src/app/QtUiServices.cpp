@@ -78,7 +78,10 @@ MyDialogBoxWidget::MyDialogBoxWidget(const platform::MessageDialogRequest &reque
     m_explanation->setTextFormat(Qt::PlainText);
     m_explanation->setWordWrap(true);
     QFont small = m_explanation->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(qMax(1, qRound(small.pixelSize() * 0.9)));
+    else
+        small.setPointSizeF(small.pointSizeF() * 0.9);
     m_explanation->setFont(small);
     m_explanation->setVisible(!request.explanation.isEmpty());
 

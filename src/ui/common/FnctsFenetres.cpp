@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -137,6 +138,24 @@ void AffMasqHelpTag(QWidget *fenetre, const QString &genre, const QString &nom, 
     ::AffMasqHelpTag(MemoireGenre(genre), controles, nom, tag, app ? app->AffHelpTag : true);
 }
 
+namespace {
+
+// The pixel size of a font, whether it was given in pixels or in points.
+int taillePixels(const QFont &f)
+{
+    return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+}
+
+} // namespace
+
+void InstallerPolice()
+{
+    QFont f(QString::fromLatin1(FamillePolice));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(TailleSysteme);
+    QApplication::setFont(f);
+}
+
 void SetTextSize(QWidget *control, int points)
 {
     control->setProperty(ProprieteTextSize, points);
@@ -144,7 +163,7 @@ void SetTextSize(QWidget *control, int points)
     f.setBold(false);
     f.setItalic(false);
     f.setUnderline(false);
-    f.setPointSize(points > 0 ? points : QApplication::font().pointSize());
+    f.setPixelSize(points > 0 ? points : taillePixels(QApplication::font()));
     control->setFont(f);
 }
 
@@ -158,8 +177,8 @@ int TextSizeEffective(const QWidget *control)
     const int t = TextSize(control);
     if (t > 0)
         return t;
-    const int p = control->font().pointSize();
-    return p > 0 ? p : QApplication::font().pointSize();
+    const int p = taillePixels(control->font());
+    return p > 0 ? p : taillePixels(QApplication::font());
 }
 
 bool Close(QWidget *fenetre)

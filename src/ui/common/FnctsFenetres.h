@@ -56,6 +56,16 @@ void AffMasqHelpTag(QWidget *fenetre, const QString &genre, const QString &nom, 
 
 // --- text sizes --------------------------------------------------------------
 
+// The windows' frames were drawn where a text size of n points took n pixels
+// on screen, in a narrow system font. Sizes are therefore given to the fonts
+// in pixels, whatever the screen's resolution, in the family and the system
+// size below, which make every caption hold in its frame.
+inline constexpr const char *FamillePolice = "DejaVu Sans Condensed";
+inline constexpr int TailleSysteme = 13;
+// The program's font: the family at the system size, for every window.
+// Installed once by the application at start.
+void InstallerPolice();
+
 // A control's text size in points; 0 means the system's default size.
 void SetTextSize(QWidget *control, int points);
 int TextSize(const QWidget *control);

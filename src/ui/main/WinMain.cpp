@@ -246,7 +246,7 @@ void WinMain::_CreateControls0()
                                           + Localisation::Panel_Filtres());
     {
         QFont f = m_TabPanelMessFiltr->TabBar()->font();
-        f.setPointSize(12);
+        f.setPixelSize(12);
         m_TabPanelMessFiltr->TabBar()->setFont(f);
     }
     QWidget *page1 = m_TabPanelMessFiltr->Page(0);
