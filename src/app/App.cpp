@@ -61,7 +61,9 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     installerTraductionsQt(this);
     Fenetres::InstallerPolice();
     platform::SetUi(&g_uiServices);
-    Ressources::SetProblemReporter([](const QString &message) { platform::Ui().PlainMessage(message); });
+    // A missing sound, picture or table file is told on stderr only: the
+    // program plays or draws nothing in its place and goes on, with no box
+    // (the first would come before any window).
 
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
         if (etat == Qt::ApplicationActive)
@@ -78,7 +80,6 @@ App::~App()
 {
     if (m_fenetres && &WinMain::FenApp() == m_fenetres.get())
         WinMain::SetFenetresApp(nullptr);
-    Ressources::SetProblemReporter({});
     platform::SetUi(nullptr);
 }
 
@@ -309,9 +310,6 @@ void App::Event_Reouverture()
         break;
     case ReglesApp::IssueReouverture::Montrer:
         w->show();
-        Fncts::AppliAuPplan();
-        break;
-    case ReglesApp::IssueReouverture::Lever:
         Fncts::AppliAuPplan();
         break;
     }

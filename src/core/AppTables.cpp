@@ -12,8 +12,13 @@ void AppState::CreerTabEncod()
 
 void AppState::CreerTabCodes()
 {
-    TabCodes = textcodec::ReadCodeTable(Ressources::Z_ListeCodeUTF8(),
-                                        [](const QString &text) { platform::Ui().PlainMessage(text); });
+    // A missing table file leaves the table empty without a word here (its
+    // accessor has said so on stderr); a table present is checked.
+    const QString texte = Ressources::Z_ListeCodeUTF8();
+    TabCodes = texte.isEmpty() ? textcodec::CodeTable()
+                               : textcodec::ReadCodeTable(texte, [](const QString &text) {
+                                     platform::Ui().PlainMessage(text);
+                                 });
     Chtml = TabCodes.Chtml;
     Thtml = TabCodes.Thtml;
     Mime = TabCodes.Mime;

@@ -15,7 +15,7 @@ IssueReouverture Reouverture(const EtatReouverture &e)
     if (!e.initProg || e.Ticks <= e.DerAppTicks + 10)
         return IssueReouverture::Rien;
     if (e.MainVisible)
-        return (e.PasQuitQdClose && e.AutoHideWin) ? IssueReouverture::Masquer : IssueReouverture::Lever;
+        return (e.PasQuitQdClose && e.AutoHideWin) ? IssueReouverture::Masquer : IssueReouverture::Rien;
     return (e.AutoActivWin || !e.AutreFenetreVisible) ? IssueReouverture::Montrer : IssueReouverture::Rien;
 }
 

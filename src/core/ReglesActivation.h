@@ -43,15 +43,15 @@ enum class IssueReouverture {
              // history window when it is shown, else refresh the Window menu
              // marks (CheckWinMenu)
     Montrer, // show the hidden main window
-    Lever,   // bring the visible main window to the front
 };
 
 // The reopen request. Nothing before start-up has finished, nor within 10
 // ticks after an activation (the same action of the user). A visible main
-// window is hidden when both PasQuitQdClose and AutoHideWin are on, else
-// brought to the front. A hidden one is shown when AutoActivWin is on, and
-// also when no other window of the program is shown: its menu bar goes with
-// it, so nothing else would bring the program back.
+// window is hidden when both PasQuitQdClose and AutoHideWin are on, and left
+// as it is otherwise. A hidden one is shown when AutoActivWin is on; with
+// the option off it stays hidden, unless no other window of the program is
+// shown: the main window's menu bar goes with it, so nothing else could ever
+// bring the program back, not even at its next start (WMvisible is saved).
 IssueReouverture Reouverture(const EtatReouverture &e);
 
 } // namespace ReglesApp

@@ -12,16 +12,17 @@
 // and hands out the same object for the rest of the run. A sound or text is
 // tried once; a picture that failed is tried again at its next use.
 //
-// A file that is missing or unreadable gives none (or an empty text) and one
-// message naming it, through the reporter; never a crash.
+// A file that is missing or unreadable gives none (or an empty text), and its
+// caller plays or draws nothing; one message naming it goes to stderr (or to
+// the reporter a test installs). Never a box, never a crash.
 namespace Ressources {
 
 // Where the files are read from; by default the running program's resource folder.
 void SetFolder(const QString &folder);
 QString Folder();
 
-// Receives one message per file that could not be loaded. Without a reporter
-// the message goes to the program's log.
+// Receives one message per file that could not be loaded, in place of
+// stderr (tests).
 void SetProblemReporter(std::function<void(const QString &)> reporter);
 
 // Forgets every cached object (for tests that swap files in and out).

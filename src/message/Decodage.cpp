@@ -144,8 +144,10 @@ ContexteDecodage ContexteDecodage::Defaut()
 {
     ContexteDecodage ctx;
     ctx.EncodFich = textcodec::EncodingList();
-    ctx.Codes = textcodec::ReadCodeTable(Ressources::Z_ListeCodeUTF8(),
-                                         [](const QString &t) { platform::Ui().PlainMessage(t); });
+    // As at start-up: a missing table file is no table, and no box.
+    const QString codes = Ressources::Z_ListeCodeUTF8();
+    if (!codes.isEmpty())
+        ctx.Codes = textcodec::ReadCodeTable(codes, [](const QString &t) { platform::Ui().PlainMessage(t); });
     ctx.MoisTexte = textcodec::MoisTexteDefaut();
     ctx.MoisNbreT = textcodec::MoisNbreTDefaut();
     textcodec::CreerTabDecHor(Ressources::Z_Tab_Dec_Hor(), ctx.Zones);

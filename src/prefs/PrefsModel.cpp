@@ -437,9 +437,6 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
 
     const QHash<QString, int> &index = IndexCles();
     FicheCpte enCours = CompteDefaut(nomCompteDefaut);
-    // The key the account passwords were stored with: the start-up password
-    // found in the start-up line, accepted or not.
-    QString passeLu;
 
     auto fermer = [&m](FicheCpte c) {
         c.SSLTypeIn = ReglesApp::VrifSSLtype(c.SSLTypeIn);
@@ -533,18 +530,16 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
         case kUtiliserTrousseau: m.UtilTroussAcces = ValBool(v); break;
         case kSauvPortDsNomClef: m.PortDsNomClef = ValBool(v); break;
         case kLancementPasse: {
-            // "password TAB date": the password may hold a TAB, the date never.
+            // "password TAB date", exactly two fields: a start-up password
+            // holding a TAB is refused, and so is one whose "Date Launch"
+            // line was changed since the save.
             m.AppPassW.clear();
-            passeLu.clear();
             const std::optional<QString> t = Fncts::DecoderStrict(v, Fncts::kTarVex, 1);
-            if (!t)
+            if (!t || t->count(u'\t') != 1)
                 break;
-            const qsizetype tab = t->lastIndexOf(u'\t');
-            if (tab < 0)
-                break;
-            passeLu = t->left(tab);
+            const qsizetype tab = t->indexOf(u'\t');
             if (t->mid(tab + 1) == m.DateLaunch)
-                m.AppPassW = passeLu;
+                m.AppPassW = t->left(tab);
             break;
         }
         case kNomCompte: enCours.UserCpte = v; break;
@@ -583,9 +578,12 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
         m.Lecture.PremierDemarrage = true;
     }
 
-    // The passwords are unscrambled once every line is read, with the key they
-    // were stored with, whatever the order of the lines.
-    const QString clef = Fncts::ClefCoDec(passeLu);
+    // The passwords are unscrambled once every line is read, whatever the
+    // order of the lines, with the start-up password the file gave when it
+    // was accepted, else with the program's own key. So a start-up line that
+    // fails its check takes the passwords stored under it along: editing
+    // the file cannot lift the lock and keep the accounts working.
+    const QString clef = Fncts::ClefCoDec(m.AppPassW);
     for (FicheCpte &c : m.Comptes)
         DecoderPass(c, clef, &m.Lecture.NbPassNonDecodes);
 

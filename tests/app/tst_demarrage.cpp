@@ -490,16 +490,33 @@ private Q_SLOTS:
         QVERIFY(win()->isVisible());
     }
 
+    // A second launch is the reopen request: the table of the program's rule,
+    // through the application object and its windows.
     void reouverture_data()
     {
+        QTest::addColumn<bool>("visibleAvant");
         QTest::addColumn<bool>("justeApresActivation");
+        QTest::addColumn<bool>("autoActiv");
+        QTest::addColumn<bool>("pasQuitEtAutoHide");
+        QTest::addColumn<bool>("autreFenetre"); // another window of the program is shown
         QTest::addColumn<bool>("visible");
-        QTest::newRow("later: the hidden window comes back") << false << true;
-        QTest::newRow("within 10 ticks of an activation: nothing") << true << false;
+        QTest::newRow("hidden, later: it comes back") << false << false << true << false << false << true;
+        QTest::newRow("hidden, within 10 ticks of an activation: nothing") << false << true << true << false << false
+                                                                           << false;
+        QTest::newRow("hidden, auto-show off, another window shown: nothing")
+            << false << false << false << false << true << false;
+        QTest::newRow("hidden, auto-show off, nothing else shown: it comes back")
+            << false << false << false << false << false << true;
+        QTest::newRow("visible, both options: hidden") << true << false << true << true << false << false;
+        QTest::newRow("visible, one option: nothing") << true << false << true << false << false << true;
     }
     void reouverture()
     {
+        QFETCH(bool, visibleAvant);
         QFETCH(bool, justeApresActivation);
+        QFETCH(bool, autoActiv);
+        QFETCH(bool, pasQuitEtAutoHide);
+        QFETCH(bool, autreFenetre);
         QFETCH(bool, visible);
         UiJournal ui;
         QTemporaryDir d;
@@ -508,10 +525,24 @@ private Q_SLOTS:
         ecrirePrefs(prefs);
         demarrer(d.path());
         QTRY_VERIFY(app()->initProg);
-        win()->hide();
+        if (!visibleAvant)
+            win()->hide();
+        QWidget autre;
+        autre.setWindowTitle(QStringLiteral("autre"));
+        if (autreFenetre)
+            autre.show();
+        app()->AutoActivWin = autoActiv;
+        app()->PasQuitQdClose = pasQuitEtAutoHide;
+        app()->AutoHideWin = true;
+        app()->WMvisible = true;
         app()->DerAppTicks = justeApresActivation ? platform::Ticks() : 0;
         app()->Event_Reouverture();
         QCOMPARE(win()->isVisible(), visible);
+        if (visibleAvant)
+            QCOMPARE(app()->WMvisible, visible);
+        app()->AutoActivWin = true;
+        app()->PasQuitQdClose = false;
+        app()->AutoHideWin = false;
     }
 
 private:

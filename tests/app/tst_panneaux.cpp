@@ -26,6 +26,7 @@
 #include "ui/main/WinMain.h"
 #include "ui/panels/WinCpteMess.h"
 #include "ui/panels/WinDetails.h"
+#include "ui/pop3/WinSocket.h"
 #include "update/VerifMaJ.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,7 +95,8 @@ class TstPanneaux : public QObject
     // main window and the end of start-up.
     void demarrer(bool premier = false, bool verifQuotidienne = false,
                   const std::function<void()> &avant = {},
-                  const std::function<void(Prefs::PrefsModel &)> &preferences = {})
+                  const std::function<void(Prefs::PrefsModel &)> &preferences = {},
+                  const std::function<void(QByteArray &)> &fichier = {})
     {
         m_dossier = std::make_unique<QTemporaryDir>();
         const QString prefs = m_dossier->filePath(QStringLiteral("SordanePrefs"));
@@ -107,7 +110,10 @@ class TstPanneaux : public QObject
                 preferences(m);
             QFile f(QDir(prefs).filePath(QStringLiteral("Sordane Prefs.txt")));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(m.Ecrire());
+            QByteArray octets = m.Ecrire();
+            if (fichier)
+                fichier(octets);
+            f.write(octets);
         }
         app()->initProg = false;
         app()->DrapOkQuit = false;
@@ -268,6 +274,71 @@ private Q_SLOTS:
         const QByteArray prefs = f.readAll();
         QVERIFY(prefs.contains("Pas Supp si ID diff :@: True"));
         QVERIFY(prefs.contains("Fenetre Details :@: 310,410,292,134"));
+    }
+
+    // The session window is made and placed while the preferences are read:
+    // at its saved place, pulled inside the screen, or docked below the main
+    // window's right edge without one. A socket reset keeps the place, and
+    // the quit writes back the place it has.
+    void placeFenetreSocket_data()
+    {
+        QTest::addColumn<QString>("cadre"); // the line's value; empty: no line
+        QTest::addColumn<QPoint>("place");  // (-1, -1): docked below the main window
+        QTest::newRow("saved place") << QStringLiteral("300,300,64,64") << QPoint(300, 300);
+        QTest::newRow("no saved place: docked") << QString() << QPoint(-1, -1);
+        QTest::newRow("left of and above the screen") << QStringLiteral("-40,5,64,64") << QPoint(0, 38);
+        QTest::newRow("two fields only") << QStringLiteral("120,200") << QPoint(120, 200);
+    }
+    void placeFenetreSocket()
+    {
+        QFETCH(QString, cadre);
+        QFETCH(QPoint, place);
+        platform::UiRecorder ui;
+        demarrer(
+            false, false, {},
+            [&cadre](Prefs::PrefsModel &m) {
+                m.FenetreWinMain = Prefs::Cadre{10, 50, 500, 300};
+                m.FenetreSocket = cadre;
+            },
+            [&cadre](QByteArray &octets) {
+                // The writer always writes the key: without a place, the line goes.
+                if (!cadre.isEmpty())
+                    return;
+                QList<QByteArray> lignes = octets.split('\n');
+                lignes.removeIf([](const QByteArray &l) { return l.startsWith("Fenetre Socket :@:"); });
+                octets = lignes.join('\n');
+            });
+        QVERIFY(WinSocket::Exists());
+        WinSocket *s = WinSocket::Instance();
+        QVERIFY(!s->isVisible());
+        QTRY_VERIFY(app()->initProg && Fncts::DrapMenu);
+        if (place == QPoint(-1, -1)) {
+            const QRect m = win()->geometry();
+            QCOMPARE(m.topLeft(), QPoint(10, 50));
+            place = QPoint(m.right() + 1 - s->width(), m.bottom() + 1 + 26);
+        }
+        QCOMPARE(s->geometry().topLeft(), place);
+        QCOMPARE(s->size(), QSize(64, 64));
+
+        // The socket reset at the end of a session: a new window, hidden, at
+        // the same place.
+        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
+        QVERIFY(moteur);
+        QPointer<WinSocket> ancienne = s;
+        moteur->Runs().PosterRequete(ThrNoFenSocket, QStringLiteral("Close"));
+        QTRY_VERIFY(!ancienne && WinSocket::Exists());
+        QVERIFY(!WinSocket::Instance()->isVisible());
+        QCOMPARE(WinSocket::Instance()->geometry().topLeft(), place);
+
+        Fenetres::QuitterApplication();
+        QTRY_VERIFY(app()->DrapOkQuit && !win()->isVisible());
+        QFile f(m_dossier->filePath(QStringLiteral("SordanePrefs/Sordane Prefs.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ecrit = f.readAll();
+        const QByteArray attendu =
+            QStringLiteral("Fenetre Socket :@: %1,%2,64,64\r\n").arg(place.x()).arg(place.y()).toUtf8();
+        QVERIFY2(ecrit.contains(attendu), ecrit.constData());
+        QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join('\n')));
     }
 
     // The menu command against the local HTTPS server: every outcome is

@@ -14,10 +14,21 @@ class TstProgramRun : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Also with a table, a sound and a picture missing from its resource
+    // folder: no box holds up or follows its start, stderr names each file.
+    void startsShowsAndQuitsOnSigtermAfterSaving_data()
+    {
+        QTest::addColumn<QStringList>("manquants");
+        QTest::newRow("every resource") << QStringList();
+        QTest::newRow("resources missing") << QStringList{"Z_Tab_Dec_Hor.txt", "Msg.wav", "PtitPointRouge.png"};
+    }
     void startsShowsAndQuitsOnSigtermAfterSaving()
     {
+        QFETCH(QStringList, manquants);
         testsupport::PortableCopy copy;
         QVERIFY(copy.isValid());
+        for (const QString &f : manquants)
+            QVERIFY(QFile::remove(QDir(copy.resourceFolder()).filePath(f)));
         // Preferences with one account: not a first start, so nothing waits
         // for an answer.
         Prefs::PrefsModel m;
@@ -34,11 +45,20 @@ private Q_SLOTS:
         program.start();
         QVERIFY(program.waitForStarted(5000));
         const bool montree = QTest::qWaitFor([] { return testsupport::FenetreMontree("Sordane", QSize(500, 300)); }, 10000);
-        QVERIFY2(montree, program.readAllStandardError().constData());
+        QByteArray err = program.readAllStandardError();
+        QVERIFY2(montree, err.constData());
         QTest::qWait(500);
         QCOMPARE(program.state(), QProcess::Running);
-        const QByteArray err = program.readAllStandardError();
-        QVERIFY2(!err.contains("could not be loaded"), err.constData());
+        // Nothing beside it: a box would be a second window of that title.
+        qsizetype fenetres = 0;
+        for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles())
+            fenetres += f.titre == "Sordane" ? 1 : 0;
+        QVERIFY2(fenetres <= 1, "a box stands beside the main window");
+        err += program.readAllStandardError();
+        if (manquants.isEmpty())
+            QVERIFY2(!err.contains("could not be loaded"), err.constData());
+        for (const QString &f : manquants)
+            QVERIFY2(err.contains("\"" + f.toUtf8() + "\" could not be loaded"), err.constData());
 
         // A second launch hands over to the running one and ends.
         QProcess second;

@@ -26,10 +26,13 @@ private Q_SLOTS:
         QCOMPARE(AppSt(), static_cast<AppState *>(app));
         platform::UiRecorder ui;
 
-        // A resource folder with one table missing: start-up goes on and says which file.
+        // A resource folder with a table, a sound and a picture missing:
+        // start-up goes on, with no box for them.
         QTemporaryDir dir;
         QVERIFY(testsupport::CopyTree(testsupport::ResourceDir(), dir.filePath("res")));
-        QVERIFY(QFile::remove(dir.filePath("res/Z_ListeCodeUTF8.txt")));
+        const QStringList manquants{"Z_ListeCodeUTF8.txt", "Bop.wav", "PtitPointVert.png"};
+        for (const QString &f : manquants)
+            QVERIFY(QFile::remove(dir.filePath("res/" + f)));
         Ressources::SetFolder(dir.filePath("res"));
         // A portable preferences folder, empty: a first start.
         QVERIFY(QDir(dir.path()).mkdir("SordanePrefs"));
@@ -74,9 +77,14 @@ private Q_SLOTS:
         QVERIFY(Fncts::DrapMenu);
         QCOMPARE(prefsVues, 1);
 
-        const QString messages = ui.plainMessages.join('\n');
-        QVERIFY2(messages.contains(QStringLiteral("Z_ListeCodeUTF8.txt")), qPrintable(messages));
-        QVERIFY(!messages.contains(QStringLiteral("Bop.wav")));
+        // Asked for again (the dot drawn, a sound played): nothing, no box.
+        QVERIFY(!Ressources::PtitPointVert());
+        QVERIFY(!Ressources::Bop());
+        QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join('\n')));
+        QVERIFY(ui.dialogs.size() <= 1); // the purge warning of a first start, nothing else
+        for (const auto &d : std::as_const(ui.dialogs))
+            for (const QString &f : manquants)
+                QVERIFY2(!d.message.contains(f), qPrintable(d.message));
     }
 };
 

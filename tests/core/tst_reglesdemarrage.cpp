@@ -146,20 +146,33 @@ private Q_SLOTS:
             change(e);
             QTest::newRow(nom) << e << int(i);
         };
+        // The main window visible: hidden only with both options on.
         row("visible, both options: hidden", [](EtatReouverture &e) { e.MainVisible = true; }, IssueReouverture::Masquer);
-        row("visible, only keep-running", [](EtatReouverture &e) { e.MainVisible = true; e.AutoHideWin = false; },
-            IssueReouverture::Lever);
-        row("visible, only auto-hide", [](EtatReouverture &e) { e.MainVisible = true; e.PasQuitQdClose = false; },
-            IssueReouverture::Lever);
+        row("visible, both options, auto-show off: hidden",
+            [](EtatReouverture &e) { e.MainVisible = true; e.AutoActivWin = false; }, IssueReouverture::Masquer);
+        row("visible, only keep-running: nothing", [](EtatReouverture &e) { e.MainVisible = true; e.AutoHideWin = false; },
+            IssueReouverture::Rien);
+        row("visible, only auto-hide: nothing", [](EtatReouverture &e) { e.MainVisible = true; e.PasQuitQdClose = false; },
+            IssueReouverture::Rien);
+        row("visible, neither option: nothing",
+            [](EtatReouverture &e) { e.MainVisible = true; e.PasQuitQdClose = e.AutoHideWin = false; },
+            IssueReouverture::Rien);
+        // The main window hidden: shown with the auto-show option on.
         row("hidden, auto-show on", [](EtatReouverture &) {}, IssueReouverture::Montrer);
+        row("hidden, auto-show on, another window shown", [](EtatReouverture &e) { e.AutreFenetreVisible = true; },
+            IssueReouverture::Montrer);
         row("hidden, auto-show off, another window shown",
             [](EtatReouverture &e) { e.AutoActivWin = false; e.AutreFenetreVisible = true; }, IssueReouverture::Rien);
+        // Nothing of the program on screen: the one way back to it.
         row("hidden, auto-show off, nothing else shown", [](EtatReouverture &e) { e.AutoActivWin = false; },
             IssueReouverture::Montrer);
+        // When it may act at all.
         row("within 10 ticks of an activation", [](EtatReouverture &e) { e.Ticks = e.DerAppTicks + 10; },
             IssueReouverture::Rien);
         row("11 ticks after an activation", [](EtatReouverture &e) { e.Ticks = e.DerAppTicks + 11; },
             IssueReouverture::Montrer);
+        row("visible, within 10 ticks of an activation",
+            [](EtatReouverture &e) { e.MainVisible = true; e.Ticks = e.DerAppTicks + 10; }, IssueReouverture::Rien);
         row("before start-up ends", [](EtatReouverture &e) { e.initProg = false; }, IssueReouverture::Rien);
     }
     void reouverture()

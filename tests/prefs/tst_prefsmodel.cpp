@@ -235,7 +235,7 @@ private Q_SLOTS:
         e.UserPassOut = QStringLiteral("😀");
         comptes << e;
 
-        PrefsModel m = Modele(comptes, QStringLiteral("pass\twith tab"));
+        PrefsModel m = Modele(comptes, QStringLiteral("passé, with blanks"));
         m.AutoCheckUpdt = true;
         m.AffHelpTag = false;
         m.FenetreWinMain = {12, 60, 900, 700};
@@ -521,13 +521,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dateLue");    // the "Date Launch" value in the file
         QTest::addColumn<bool>("ligneApres");    // start-up line after the account blocks
         QTest::addColumn<QString>("passeLu");    // start-up password after reading
+        QTest::addColumn<bool>("comptesLus");    // the account passwords come back
 
-        QTest::newRow("none") << QString() << kDate << false << QString();
-        QTest::newRow("accepted") << QStringLiteral("Sésame") << kDate << false << QStringLiteral("Sésame");
-        QTest::newRow("holding TABs") << QStringLiteral("a\tb\t") << kDate << false << QStringLiteral("a\tb\t");
+        QTest::newRow("none") << QString() << kDate << false << QString() << true;
+        QTest::newRow("accepted") << QStringLiteral("Sésame") << kDate << false << QStringLiteral("Sésame") << true;
+        QTest::newRow("holding TABs") << QStringLiteral("a\tb\t") << kDate << false << QString() << false;
         QTest::newRow("date changed") << QStringLiteral("Sésame") << QStringLiteral("2024-03-05 14:07:10") << false
-                                      << QString();
-        QTest::newRow("line after the blocks") << QStringLiteral("Sésame") << kDate << true << QStringLiteral("Sésame");
+                                      << QString() << false;
+        QTest::newRow("line after the blocks") << QStringLiteral("Sésame") << kDate << true << QStringLiteral("Sésame")
+                                               << true;
     }
 
     void passeDeDemarrage()
@@ -536,6 +538,7 @@ private Q_SLOTS:
         QFETCH(QString, dateLue);
         QFETCH(bool, ligneApres);
         QFETCH(QString, passeLu);
+        QFETCH(bool, comptesLus);
         QByteArray ecrit = Modele(TroisComptes(), passe).Ecrire();
         ecrit.replace(kDate.toUtf8(), dateLue.toUtf8());
         if (ligneApres) {
@@ -546,11 +549,18 @@ private Q_SLOTS:
         }
         const PrefsModel m = Lire(ecrit);
         QCOMPARE(m.AppPassW, passeLu);
-        // Whatever became of the start-up password, the account passwords
-        // come back: they are read with the key they were stored with.
-        QCOMPARE(m.Lecture.NbPassNonDecodes, 0);
-        QCOMPARE(m.Comptes[1].UserPassIn, QStringLiteral("pässwörd€"));
-        QCOMPARE(m.Comptes[0].UserPassOut, QStringLiteral("s3cr3t"));
+        if (comptesLus) {
+            QCOMPARE(m.Lecture.NbPassNonDecodes, 0);
+            QCOMPARE(m.Comptes[1].UserPassIn, QStringLiteral("pässwörd€"));
+            QCOMPARE(m.Comptes[0].UserPassOut, QStringLiteral("s3cr3t"));
+        } else {
+            // A start-up password refused takes the passwords stored under
+            // it along: they are read with the program's own key, and come
+            // back as meaningless text (or kept as stored, never usable).
+            QVERIFY(m.Comptes[1].UserPassIn != QStringLiteral("pässwörd€"));
+            QVERIFY(m.Comptes[0].UserPassOut != QStringLiteral("s3cr3t"));
+            QVERIFY(!m.Comptes[1].UserPassIn.isEmpty() || !m.Comptes[1].PassInStocke.isEmpty());
+        }
     }
 
     void passeDeDemarrageSansCompte()

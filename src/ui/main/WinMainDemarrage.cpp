@@ -18,6 +18,7 @@
 #include "ui/main/MenuBar1.h"
 #include "ui/main/MoteurRuns.h"
 #include "ui/main/VuesListes.h"
+#include "ui/pop3/WinSocket.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
 
@@ -443,6 +444,19 @@ void WinMain::AppliquerPrefs(const Prefs::PrefsModel &m)
     Comptes = m.Comptes;
     // Last, once the frame is in place: the panel docks to it.
     FenApp().WinDetails_AppliquerPrefs(m.PasSuppSiIDdiff, m.FenetreDetails, m.Lecture.FenetreDetailsLue);
+    // Then the session window, created here hidden: at its saved place
+    // (its own size kept), else docked below the main window's right edge;
+    // either way pulled inside the screen and remembered, so that every new
+    // session window after a socket reset stands where this one stood. Only
+    // the program's main window has one (it is the session window's parent).
+    if (!Exists() || Instance() != this)
+        return;
+    WinSocket *socket = WinSocket::Instance();
+    if (m.Lecture.FenetreSocketLue) {
+        const Prefs::Cadre s = Prefs::ValCadre(m.FenetreSocket);
+        socket->setGeometry(s.L, s.T, socket->width(), socket->height());
+    }
+    socket->RePosFenetr(false, !m.Lecture.FenetreSocketLue);
 }
 
 void WinMain::NoterPrefs(Prefs::PrefsModel &m) const

@@ -715,6 +715,7 @@ void WinPrefs::DeplDossPref(const QString &srcParent, const QString &srcName, co
 
 void WinPrefs::EffSauvUserPass(bool, bool)
 {
-    platform::Ui().PlainMessage(
-        QStringLiteral("Error ! Please contact the authors.\nWinPref, EffSauvUserPass, you shouldn't access this Method!"));
+    // This platform has no keychain: the passwords stay in the preferences
+    // file whatever the keychain option says (Prefs::ModeTrousseau), so
+    // there is nothing to move into one or out of it, and nothing to tell.
 }

@@ -141,6 +141,7 @@ private:
     void _CreateControls0();
     void _CreateControls1();
     void AffMasqHelpTag(const QString &name, const QString &tag);
+    // The keychain step of the close: nothing on this platform.
     void EffSauvUserPass(bool erase, bool save);
     void DeplDossPref(const QString &srcParent, const QString &srcName, const QString &dstParent,
                       const QString &dstName);

@@ -563,13 +563,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("coche");
         QTest::addColumn<bool>("trousseau");
         QTest::addColumn<QString>("deplacement");
-        QTest::addColumn<bool>("erreurTrousseau");
-        QTest::newRow("system folder, box left") << false << false << false << QString() << false;
-        QTest::newRow("system folder, box ticked") << false << true << false << "config/Sordane -> /SordanePrefs" << false;
-        QTest::newRow("portable folder, box unticked") << true << false << false << "/SordanePrefs -> config/Sordane" << false;
-        QTest::newRow("keychain option, box unticked") << false << false << true << QString() << true;
-        QTest::newRow("keychain option, portable kept") << true << true << true << QString() << false;
-        QTest::newRow("keychain option, box newly ticked") << false << true << true << "config/Sordane -> /SordanePrefs" << true;
+        QTest::newRow("system folder, box left") << false << false << false << QString();
+        QTest::newRow("system folder, box ticked") << false << true << false << "config/Sordane -> /SordanePrefs";
+        QTest::newRow("portable folder, box unticked") << true << false << false << "/SordanePrefs -> config/Sordane";
+        QTest::newRow("keychain option, box unticked") << false << false << true << QString();
+        QTest::newRow("keychain option, portable kept") << true << true << true << QString();
+        QTest::newRow("keychain option, box newly ticked") << false << true << true << "config/Sordane -> /SordanePrefs";
+        QTest::newRow("keychain option, box newly unticked") << true << false << true << "/SordanePrefs -> config/Sordane";
     }
     void dossierALaFermeture()
     {
@@ -577,7 +577,6 @@ private Q_SLOTS:
         QFETCH(bool, coche);
         QFETCH(bool, trousseau);
         QFETCH(QString, deplacement);
-        QFETCH(bool, erreurTrousseau);
         UiRecorder ui;
         if (portable) {
             QVERIFY(QDir().mkpath(m_dossier.filePath(QStringLiteral("SordanePrefs"))));
@@ -599,7 +598,9 @@ private Q_SLOTS:
         }
         QStringList vu = m_env.journal.filter(QStringLiteral("DeplDossPref"));
         QCOMPARE(vu, attendu);
-        QCOMPARE(ui.plainMessages.filter(QStringLiteral("EffSauvUserPass")).size(), erreurTrousseau ? 1 : 0);
+        // No keychain here: the keychain option shows nothing, at any close.
+        QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join('\n')));
+        QCOMPARE(ui.beeps, 0);
         QCOMPARE(m_env.journal.count(QStringLiteral("PrefsSauver")), 1);
         if (portable)
             QDir(m_dossier.filePath(QStringLiteral("SordanePrefs"))).removeRecursively();
