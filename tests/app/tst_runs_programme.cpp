@@ -5,13 +5,13 @@
 // its status in an automatic one; a purge whose records cannot reach the
 // history file asks before it deletes anything when the user asked for it,
 // and deletes nothing when it is automatic.
+#include "ScriptPop3.h"
 #include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
 #include "platform/UiServices.h"
 #include "pop3/SessionPop3.h"
-#include "prefs/PrefsModel.h"
 #include "runs/RunsMess.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnv.h"
@@ -34,47 +34,6 @@
 using testsupport::ScriptedServer;
 
 namespace {
-
-// A message of the test, told apart by its subject.
-QByteArray Message(const QString &sujet, int n)
-{
-    return QStringLiteral("Message-ID: <m%1@ici.test>\r\nDate: Fri, 14 Jun 2024 10:00:%2 +0000\r\n"
-                          "From: Expediteur <e@ailleurs.test>\r\nTo: moi@ici.test\r\nSubject: %3\r\n\r\n"
-                          "Corps du message %1.\r\n")
-        .arg(n)
-        .arg(n % 60, 2, 10, QLatin1Char('0'))
-        .arg(sujet)
-        .toUtf8();
-}
-
-// A multi-line POP3 answer carrying `message`.
-QByteArray ReponseTop(const QByteArray &message)
-{
-    QByteArray r = "+OK\r\n";
-    for (const QByteArray &l : message.split('\n')) {
-        if (!l.isEmpty())
-            r += (l.startsWith('.') ? "." : "") + l + "\n";
-    }
-    return r + ".\r\n";
-}
-
-// A scripted server up to its answer to STAT.
-void Ouverture(ScriptedServer &srv, const QByteArray &stat)
-{
-    srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS secret$").send("+OK").expect("^STAT$").send(stat);
-}
-
-FicheCpte Compte(const QString &nom, quint16 port)
-{
-    FicheCpte c = Prefs::CompteDefaut(nom);
-    c.UserEmail = QStringLiteral("moi@ici.test");
-    c.UserNameIn = QStringLiteral("u");
-    c.UserPassIn = QStringLiteral("secret");
-    c.PopServer = QStringLiteral("127.0.0.1");
-    c.PortEmail = quint16(port);
-    c.Include = true;
-    return c;
-}
 
 const QString NomHist = QStringLiteral("Historic Removed Mess.txt");
 
@@ -111,16 +70,9 @@ class TstRunsProgramme : public QObject
         m_dossier = std::make_unique<QTemporaryDir>();
         const QDir prefs(m_dossier->filePath(QStringLiteral("SordanePrefs")));
         QVERIFY(QDir().mkpath(prefs.path()));
-        Prefs::PrefsModel m;
-        m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
-        m.ReleverAuto = automatique;
-        m.PurgerAuto = automatique;
-        m.DelaiTempo = QStringLiteral("60");
-        m.VerifierDestinataires = false;
-        m.Comptes = comptes;
         QFile f(prefs.filePath(QStringLiteral("Sordane Prefs.txt")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(m.Ecrire());
+        f.write(PrefsEssai(comptes, automatique, automatique).Ecrire());
         f.close();
         QFile mots(prefs.filePath(QStringLiteral("Dico Block Word.txt")));
         QVERIFY(mots.open(QIODevice::WriteOnly));
