@@ -64,8 +64,8 @@ class TstRunsProgramme : public QObject
     // A run of the program on a preferences folder of its own with these
     // accounts, "loterie" a word to block, the history file replaced by a
     // folder when asked, an automatic retrieval and purge at start-up when
-    // asked. The session gives a wait up after 1 s of silence.
-    void demarrer(const QList<FicheCpte> &comptes, bool automatique, bool histBloque)
+    // asked; `silence` (ticks) the session's bound when given.
+    void demarrer(const QList<FicheCpte> &comptes, bool automatique, bool histBloque, int silence = 0)
     {
         m_dossier = std::make_unique<QTemporaryDir>();
         const QDir prefs(m_dossier->filePath(QStringLiteral("SordanePrefs")));
@@ -88,7 +88,8 @@ class TstRunsProgramme : public QObject
         WinMain::SetLieuxPrefs(m_dossier->path(), QString());
         app()->StartUp();
         QVERIFY(moteur());
-        moteur()->Session().SetSilenceTicks(60);
+        if (silence > 0)
+            moteur()->Session().SetSilenceTicks(silence);
     }
 
     // Every text the status label shows from now on.
@@ -138,7 +139,7 @@ private Q_SLOTS:
         lent.expect("^TOP 1 \\d+$").sendRaw(ReponseTop(Message(QStringLiteral("Premier"), 1))).expect("^TOP 2 \\d+$");
         lent.sendRaw("+OK\r\nSubject: Second\r\nFrom: e@ailleurs.test\r\n");
         if (cas == QLatin1String("goutte")) {
-            // Within the client's own silence bound each time, never a line.
+            // Well within the session's 2 s each time, never a line.
             for (int i = 0; i < 40; ++i)
                 lent.delay(300).sendRaw("x");
         } else if (cas == QLatin1String("sansFin")) {
@@ -155,7 +156,7 @@ private Q_SLOTS:
         UiStatus ui;
         ui.defaultAnswer = qint16(reponse);
         demarrer({Compte(QStringLiteral("LENT"), lent.port()), Compte(QStringLiteral("AUTRE"), autre.port())},
-                 automatique, false);
+                 automatique, false, 120);
         QSignalSpy fin(&moteur()->Runs(), &RunsMess::FinReleve);
         espionnerInfos();
         if (!automatique) {
