@@ -63,7 +63,7 @@ public:
     QCoro::Task<> TraitArretUrg() override { co_return; }
     void DebutRun() override {}
     int SilenceTicks() const override { return 300; }
-    void Abandonner() override {}
+    QCoro::Task<> Abandonner() override { co_return; }
     void SetReception(std::function<void(qint64, const platform::MimeMessage &)>) override {}
     void DebutSuivi() override {}
     bool DeleAcquitte(qint64) const override { return false; }

@@ -234,20 +234,32 @@ QCoro::Task<> SessionPop3::DelaiConnexion(platform::CoopThread &thr, int &nbEssa
         co_return;
     }
     // The third attempt is over: the error handling reports it.
+    m_etat.ConnectEnCours = false;
+    co_await ErreurTimeout(thr);
+    if (m_etat.Connecte) {
+        co_await ErreurInterne(thr, QStringLiteral("ConnectServeur(True) , above should be False"), true);
+        m_etat.Connecte = false;
+    }
+}
+
+QCoro::Task<> SessionPop3::ErreurTimeout(platform::CoopThread &thr)
+{
+    // The connection goes first, so that the error handling finds none and
+    // resumes the worker itself, once its question has been answered.
     m_client->dropConnection();
     CodeErrNo = CodeErrTimeout;
     TexteErrMess = QStringLiteral("Timeout Error");
     DrapRelanceThread = true;
-    m_etat.ConnectEnCours = false;
     m_app.DrapAttThread = true;
     m_timerError.start();
     co_await thr.Suspend();
     while (m_app.DrapAttThread)
         co_await thr.Sleep(100);
-    if (m_etat.Connecte) {
-        co_await ErreurInterne(thr, QStringLiteral("ConnectServeur(True) , above should be False"), true);
-        m_etat.Connecte = false;
-    }
+}
+
+QCoro::Task<> SessionPop3::AbandonnerReponse()
+{
+    co_await ErreurTimeout(ThreadCourant());
 }
 
 QCoro::Task<> SessionPop3::ConnectServeur(bool ouvrir)

@@ -106,6 +106,14 @@ public:
     // resumed when it is suspended.
     void RelanceThread();
 
+    // From the current worker: an awaited answer did not come within the
+    // silence bound (a server silent after part of it, one that drips, a
+    // line without end). The connection is dropped, and the error goes
+    // through the server-error handling as a time-out, "Timeout Error"
+    // (-23016): its status and beep, and in a run the user asked for its
+    // question. Returns once that handling has resumed the worker.
+    QCoro::Task<> AbandonnerReponse();
+
     // The emergency stop: the first call sets ArretUrg, the second
     // ArretUrg2, later ones do nothing. Each of the first two plays "Zoum",
     // pauses 10 ticks and wakes the worker.
@@ -150,6 +158,7 @@ private:
     QCoro::Task<> Poster(platform::CoopThread &thr, qint16 no, const QString &texte);
     QCoro::Task<> SuspendreBorne(platform::CoopThread &thr);
     QCoro::Task<> DelaiConnexion(platform::CoopThread &thr, int &nbEssais);
+    QCoro::Task<> ErreurTimeout(platform::CoopThread &thr);
     QCoro::Task<> ErreurInterne(platform::CoopThread &thr, const QString &texte, bool avecConnecte);
     static void ReprendreFixe(platform::CoopThread &thr, AppState &app);
 

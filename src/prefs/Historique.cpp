@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace Prefs {
 
@@ -143,6 +147,31 @@ void HistEnregistrer(const AppState &app)
     const QString fichier = CheminHist(app);
     if (!fichier.isEmpty())
         Ecrire(app, fichier, EncodageFichiers(), CoupeUtf8(app, app.HistMessSupp));
+}
+
+bool HistInscriptible(const AppState &app)
+{
+    const QString fichier = CheminHist(app);
+    if (fichier.isEmpty())
+        return true;
+    const QFileInfo info(fichier);
+    if (info.exists()) {
+        QFile lu(fichier);
+        if (!info.isFile() || !lu.open(QIODevice::ReadOnly))
+            return false;
+    }
+    {
+        // The first step of the write itself: its temporary file beside the
+        // history. Never committed, it goes with the object.
+        QSaveFile essai(fichier);
+        if (!essai.open(QIODevice::WriteOnly))
+            return false;
+        essai.cancelWriting();
+    }
+    const QStorageInfo disque(info.absolutePath());
+    const qint64 besoin = qint64(std::max(app.HistMaxTaille, 100)) * 1000;
+    return !disque.isValid() || !disque.isReady() || disque.bytesAvailable() < 0
+        || disque.bytesAvailable() >= besoin;
 }
 
 IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod &encod)

@@ -44,6 +44,14 @@ QByteArray EncodageFichiers();
 // positions until the history is cut at the quit. A failure as HistSauver.
 void HistEnregistrer(const AppState &app);
 
+// Whether the records of a purge can reach the history file now without
+// losing anything, checked without changing anything on disk: an existing
+// file is a file the program can read (a history it could not read must not
+// be replaced by the part of it in memory), the folder takes the atomic
+// write's new file (opened beside it and thrown away) and has room for a
+// history at its limit. True without a preferences folder: no file is kept.
+bool HistInscriptible(const AppState &app);
+
 // The history export: the same cut, then the whole history written to
 // `fichier` in the row `encod` of the encoding list, through the encoder of
 // the list (the converter that decodes that row). A row that this system

@@ -82,10 +82,12 @@ public:
     virtual void DebutRun() = 0;
     // Silence after which a wait is given up (ticks).
     virtual int SilenceTicks() const = 0;
-    // The server stayed silent past the bound while an answer was awaited:
-    // the connection is dropped as a lost one (no further command, no new
-    // connection).
-    virtual void Abandonner() = 0;
+    // The answer awaited did not come within the bound (silence, a drip, a
+    // line without end): the connection is dropped as a lost one (no further
+    // command, no new connection) and the user is told as of a time-out,
+    // asked whether to go on when the run is not automatic. Returns once
+    // that is settled: `ArretUrg` then holds the user's choice.
+    virtual QCoro::Task<> Abandonner() = 0;
     // A server error is being reported (its dialog may be showing): the
     // user's answer is awaited, not the server's.
     virtual bool ErreurEnCours() const { return false; }

@@ -95,14 +95,19 @@ QCoro::Task<> RunsMess::TimerFinRelMess_Action()
     if (m_fen.AutoPurg() && m_liste.NbSpam > 0 && m_etat.DrapRelAuto && !Fncts::ArretUrg && m_fen.AutoRel()) {
         BevBtnPurgAct(true);
     } else {
-        m_etat.DrapRelAuto = false;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = true;
-        m_fen.EnableMenuBoutons();
-        l.TrierSur(m_fen.LBmessSortCol(), m_fen.LBmessSortDir());
+        LibererInterface();
     }
     m_liste.RefreshPtitRond();
     Q_EMIT FinReleve();
+}
+
+void RunsMess::LibererInterface()
+{
+    m_etat.DrapRelAuto = false;
+    Fncts::ArretUrg = false;
+    Fncts::DrapMenu = true;
+    m_fen.EnableMenuBoutons();
+    m_liste.Lignes().TrierSur(m_fen.LBmessSortCol(), m_fen.LBmessSortDir());
 }
 
 QCoro::Task<> RunsMess::TimerFinSuppMess_Action()

@@ -227,6 +227,13 @@ private:
     void ArmerTimer(QTimer *timer, int ms);
     void ReposerTimer(QTimer *timer);
     QString TexteProchainReleve() const;
+    // The chain of runs ends: the interface is free again and the list
+    // sorted the user's way.
+    void LibererInterface();
+    // Whether a purge may delete: its records can reach the history file,
+    // or the user, asked, chose to go on without them. An automatic purge
+    // never goes on without them: it says so and frees the interface.
+    bool HistPermetPurge(bool autom);
     void AffNbSpamDetails();
     void LancerMailApp();
 

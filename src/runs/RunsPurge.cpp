@@ -49,6 +49,8 @@ QCoro::Task<> RunsMess::L_ThreadSuppMess()
                            0);
         co_return;
     }
+    if (!HistPermetPurge(m_etat.DrapRelAuto))
+        co_return;
     ErreurID = false;
     m_fen.BoutonPurger(Localisation::Btn_Arreter());
     m_etat.BtnSupprMessOn = true;
@@ -72,6 +74,26 @@ QCoro::Task<> RunsMess::L_ThreadSuppMess()
     m_fen.RafraichirFenetre();
     m_fen.RoueVisible(true);
     m_supp->Run();
+}
+
+bool RunsMess::HistPermetPurge(bool autom)
+{
+    // The history is the only trace a deleted message leaves. Checked before
+    // any session is opened: no server waits while the user reads the box.
+    if (Prefs::HistInscriptible(m_app))
+        return true;
+    if (autom) {
+        LibererInterface();
+        m_fen.AffInfos(Localisation::Txt_PurgeAutoSansHist());
+        Fncts::BeepNbT(3);
+        return false;
+    }
+    platform::Ui().Beep();
+    // Only "Continuer" goes on: a box closed any other way deletes nothing.
+    return Fncts::MyDialogBox(Localisation::Txt_HistNonEnregistrable(),
+                              Localisation::Txt_FichierHist() + Prefs::CheminHist(m_app), Localisation::Btn_Continuer(),
+                              Localisation::Btn_Annuler(), QString(), 1)
+        == 1;
 }
 
 QCoro::Task<> RunsMess::ThreadSuppMess_Run()

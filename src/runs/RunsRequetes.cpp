@@ -206,8 +206,9 @@ QCoro::Task<> RunsMess::AttendreReponse(CoopThread &thr, int pauseMs, qint64 env
     co_await thr.SleepUs(pauseUs);
     while (m_etat.ReceptEnCours && m_etat.Connecte && !Fncts::ArretUrg) {
         if (SilenceDepassee(envoi)) {
-            // No answer within the bound: the connection counts as lost.
-            m_session->Abandonner();
+            // No answer within the bound: the connection counts as lost,
+            // and the user hears of it as of a time-out.
+            co_await m_session->Abandonner();
             break;
         }
         co_await thr.Sleep(Ms(10));

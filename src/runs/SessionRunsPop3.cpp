@@ -81,13 +81,9 @@ int SessionRunsPop3::SilenceTicks() const
     return m_session.SilenceTicks();
 }
 
-void SessionRunsPop3::Abandonner()
+QCoro::Task<> SessionRunsPop3::Abandonner()
 {
-    if (platform::Pop3Client *c = m_session.TCPSocketPop3())
-        c->dropConnection();
-    EtatSession &e = m_session.Etat();
-    e.Connecte = false;
-    e.ReceptEnCours = false;
+    co_await m_session.AbandonnerReponse();
 }
 
 bool SessionRunsPop3::ErreurEnCours() const

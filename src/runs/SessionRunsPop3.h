@@ -33,7 +33,7 @@ public:
     QCoro::Task<> TraitArretUrg() override;
     void DebutRun() override;
     int SilenceTicks() const override;
-    void Abandonner() override;
+    QCoro::Task<> Abandonner() override;
     bool ErreurEnCours() const override;
     void SetReception(std::function<void(qint64, const platform::MimeMessage &)> reception) override;
     void DebutSuivi() override;

@@ -7,7 +7,7 @@
 // message the server still holds.
 
 #include "EcranXcb.h"
-#include "prefs/PrefsModel.h"
+#include "ScriptPop3.h"
 #include "support/DovecotFixture.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnv.h"
@@ -41,29 +41,6 @@ bool Ecrire(const QString &fichier, const QByteArray &octets)
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
 }
 
-// A message of the test, told apart by its subject.
-QByteArray Message(const QString &sujet, int n)
-{
-    return QStringLiteral("Message-ID: <m%1@ici.test>\r\nDate: Fri, 14 Jun 2024 10:00:%2 +0000\r\n"
-                          "From: Expediteur <e@ailleurs.test>\r\nTo: moi@ici.test\r\nSubject: %3\r\n\r\n"
-                          "Corps du message %1.\r\n")
-        .arg(n)
-        .arg(n % 60, 2, 10, QLatin1Char('0'))
-        .arg(sujet)
-        .toUtf8();
-}
-
-// A multi-line POP3 answer carrying `message`.
-QByteArray ReponseTop(const QByteArray &message)
-{
-    QByteArray r = "+OK\r\n";
-    for (const QByteArray &l : message.split('\n')) {
-        if (!l.isEmpty())
-            r += (l.startsWith('.') ? "." : "") + l + "\n";
-    }
-    return r + ".\r\n";
-}
-
 // The program copied with its own preferences: `comptes` accounts, a
 // retrieval (and purge) at start-up when asked, "loterie" a word to block.
 struct Programme {
@@ -74,15 +51,8 @@ struct Programme {
     {
         if (!copie.isValid())
             return false;
-        Prefs::PrefsModel m;
-        m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
-        m.ReleverAuto = releveAuto;
-        m.PurgerAuto = purgeAuto;
-        m.DelaiTempo = QStringLiteral("60");
-        m.VerifierDestinataires = false;
-        m.Comptes = comptes;
         const QDir d(copie.prefsFolder());
-        return Ecrire(d.filePath(NomPrefs), m.Ecrire())
+        return Ecrire(d.filePath(NomPrefs), PrefsEssai(comptes, releveAuto, purgeAuto).Ecrire())
             && Ecrire(d.filePath(QStringLiteral("Dico Block Word.txt")), "loterie\r\n");
     }
 
@@ -133,23 +103,6 @@ struct Programme {
         return m.hasMatch() ? m.captured(1).toLongLong() : 0;
     }
 };
-
-FicheCpte Compte(const QString &nom, quint16 port, const QString &user)
-{
-    FicheCpte c = Prefs::CompteDefaut(nom);
-    c.UserEmail = QStringLiteral("moi@ici.test");
-    c.UserNameIn = user;
-    c.UserPassIn = QStringLiteral("secret");
-    c.PopServer = QStringLiteral("127.0.0.1");
-    c.PortEmail = port;
-    return c;
-}
-
-// A scripted server up to its answer to STAT.
-void Ouverture(ScriptedServer &srv, const QByteArray &stat)
-{
-    srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS secret$").send("+OK").expect("^STAT$").send(stat);
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +205,62 @@ private Q_SLOTS:
         QCOMPARE(ui.plainMessages.last(),
                  QStringLiteral("Error ! Please contact the authors.\nHistCharger, problem while reading file!"));
         QCOMPARE(app.HistMessSupp, QStringLiteral("texte"));
+    }
+
+    // Whether a purge's records can be written, asked before the purge
+    // deletes: the answer, and nothing on disk changed by the asking.
+    void inscriptible_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("attendu");
+        QTest::addColumn<bool>("sousRootAussi"); // root's rights do not hide the case
+        QTest::newRow("no history yet") << "absent" << true << true;
+        QTest::newRow("history file") << "fichier" << true << true;
+        QTest::newRow("folder in place of the file") << "dossier" << false << true;
+        QTest::newRow("preferences folder gone") << "sansDossier" << false << true;
+        QTest::newRow("file that cannot be read") << "illisible" << false << false;
+        QTest::newRow("file that cannot be written") << "protege" << false << false;
+        QTest::newRow("folder that cannot be written") << "lectureSeule" << false << false;
+    }
+    void inscriptible()
+    {
+        QFETCH(QString, cas);
+        QFETCH(bool, attendu);
+        QFETCH(bool, sousRootAussi);
+        if (!sousRootAussi && geteuid() == 0)
+            QSKIP("root reads and writes past these modes");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        AppState app;
+        app.HistMaxTaille = 100;
+        app.DossierPref = cas == QLatin1String("sansDossier") ? tmp.filePath(QStringLiteral("parti")) : tmp.path();
+        const QString fichier = Prefs::CheminHist(app);
+        const QByteArray avant = Historique(2, 200);
+        if (cas != QLatin1String("absent") && cas != QLatin1String("sansDossier") && cas != QLatin1String("dossier")) {
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(avant);
+        }
+        if (cas == QLatin1String("dossier"))
+            QVERIFY(QDir().mkpath(fichier));
+        if (cas == QLatin1String("illisible"))
+            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IWUSR) == 0);
+        if (cas == QLatin1String("protege"))
+            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IRUSR) == 0);
+        if (cas == QLatin1String("lectureSeule"))
+            QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), S_IRUSR | S_IXUSR) == 0);
+        const QStringList lignes = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QCOMPARE(Prefs::HistInscriptible(app), attendu);
+
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), lignes);
+        ::chmod(QFile::encodeName(tmp.path()).constData(), S_IRWXU);
+        if (cas == QLatin1String("fichier") || cas == QLatin1String("protege")) {
+            QCOMPARE(Contenu(fichier), avant);
+        }
+        ::chmod(QFile::encodeName(fichier).constData(), S_IRUSR | S_IWUSR);
+        if (cas == QLatin1String("illisible"))
+            QCOMPARE(Contenu(fichier), avant);
     }
 };
 
