@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace Prefs {
 
 namespace {
@@ -100,13 +102,72 @@ QByteArray Couper(AppState &app)
     return utf8;
 }
 
+// The history's text, a line at a time: UTF-8 where a line is, ISO Latin 1
+// where it is not (its bytes noted in `brutes`, under the text read).
+QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brutes)
+{
+    brutes.clear();
+    QStringDecoder entier(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = entier(octets);
+    if (!entier.hasError())
+        return texte;
+    texte.clear();
+    qsizetype debut = 0;
+    while (debut <= octets.size()) {
+        qsizetype fin = octets.indexOf('\n', debut);
+        const bool derniere = fin < 0;
+        if (derniere)
+            fin = octets.size();
+        const QByteArrayView ligne(octets.constData() + debut, fin - debut);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString t = utf8(ligne);
+        if (utf8.hasError()) {
+            t = QString::fromLatin1(ligne);
+            brutes.insert(t, ligne.toByteArray());
+        }
+        texte += t;
+        if (derniere)
+            break;
+        texte += u'\n';
+        debut = fin + 1;
+    }
+    return texte;
+}
+
+// The UTF-8 bytes of the history, where a line read as ISO Latin 1 is still
+// there, with the bytes it came with.
+QByteArray EncoderLignes(const QByteArray &utf8, const QHash<QString, QByteArray> &brutes)
+{
+    if (brutes.isEmpty())
+        return utf8;
+    QByteArray octets;
+    octets.reserve(utf8.size());
+    qsizetype debut = 0;
+    while (debut <= utf8.size()) {
+        qsizetype fin = utf8.indexOf('\n', debut);
+        const bool derniere = fin < 0;
+        if (derniere)
+            fin = utf8.size();
+        const QByteArrayView ligne(utf8.constData() + debut, fin - debut);
+        // Only a line outside ASCII can have been read as ISO Latin 1.
+        const bool ascii = std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; });
+        const auto it = ascii ? brutes.constEnd() : brutes.constFind(QString::fromUtf8(ligne));
+        octets += it != brutes.constEnd() ? QByteArrayView(*it) : ligne;
+        if (derniere)
+            break;
+        octets += '\n';
+        debut = fin + 1;
+    }
+    return octets;
+}
+
 // Writes the history `utf8` to `fichier` in `encodage`, atomically.
-void Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
+bool Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
 {
     bool ok = !fichier.isEmpty();
     QByteArray octets;
     if (ok && EstUtf8(encodage)) {
-        octets = utf8;
+        octets = EncoderLignes(utf8, app.HistOctetsLus);
     } else if (ok) {
         QStringEncoder encodeur(encodage.constData());
         ok = encodeur.isValid();
@@ -118,13 +179,14 @@ void Ecrire(const AppState &app, const QString &fichier, const QByteArray &encod
     ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
     if (!ok)
         Signaler("HistSauver, problem while writing file!");
+    return ok;
 }
 
 } // namespace
 
-void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
 {
-    Ecrire(app, fichier, encodage, Couper(app));
+    return Ecrire(app, fichier, encodage, Couper(app));
 }
 
 QString CheminHist(const AppState &app)
@@ -175,6 +237,10 @@ void HistCharger(AppState &app, const QString &fichier, const QByteArray &encoda
     const QByteArray octets = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         Signaler("HistCharger, problem while reading file!");
+        return;
+    }
+    if (EstUtf8(encodage)) {
+        app.HistMessSupp = DecoderLignes(octets, app.HistOctetsLus);
         return;
     }
     QStringDecoder decodeur(encodage.constData());
