@@ -102,6 +102,18 @@ QByteArray Couper(AppState &app)
     return utf8;
 }
 
+// The pieces of `octets` between its line feeds (a CR before one stays in
+// its piece); n line feeds make n + 1 pieces.
+QList<QByteArrayView> Lignes(QByteArrayView octets)
+{
+    QList<QByteArrayView> lignes;
+    qsizetype debut = 0;
+    for (qsizetype fin; (fin = octets.indexOf('\n', debut)) >= 0; debut = fin + 1)
+        lignes.append(octets.sliced(debut, fin - debut));
+    lignes.append(octets.sliced(debut));
+    return lignes;
+}
+
 // The history's text, a line at a time: UTF-8 where a line is, ISO Latin 1
 // where it is not (its bytes noted in `brutes`, under the text read).
 QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brutes)
@@ -112,24 +124,17 @@ QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brut
     if (!entier.hasError())
         return texte;
     texte.clear();
-    qsizetype debut = 0;
-    while (debut <= octets.size()) {
-        qsizetype fin = octets.indexOf('\n', debut);
-        const bool derniere = fin < 0;
-        if (derniere)
-            fin = octets.size();
-        const QByteArrayView ligne(octets.constData() + debut, fin - debut);
+    const QList<QByteArrayView> lignes = Lignes(octets);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString t = utf8(ligne);
+        QString t = utf8(lignes[i]);
         if (utf8.hasError()) {
-            t = QString::fromLatin1(ligne);
-            brutes.insert(t, ligne.toByteArray());
+            t = QString::fromLatin1(lignes[i]);
+            brutes.insert(t, lignes[i].toByteArray());
         }
+        if (i > 0)
+            texte += u'\n';
         texte += t;
-        if (derniere)
-            break;
-        texte += u'\n';
-        debut = fin + 1;
     }
     return texte;
 }
@@ -142,21 +147,15 @@ QByteArray EncoderLignes(const QByteArray &utf8, const QHash<QString, QByteArray
         return utf8;
     QByteArray octets;
     octets.reserve(utf8.size());
-    qsizetype debut = 0;
-    while (debut <= utf8.size()) {
-        qsizetype fin = utf8.indexOf('\n', debut);
-        const bool derniere = fin < 0;
-        if (derniere)
-            fin = utf8.size();
-        const QByteArrayView ligne(utf8.constData() + debut, fin - debut);
+    const QList<QByteArrayView> lignes = Lignes(utf8);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QByteArrayView ligne = lignes[i];
         // Only a line outside ASCII can have been read as ISO Latin 1.
         const bool ascii = std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; });
         const auto it = ascii ? brutes.constEnd() : brutes.constFind(QString::fromUtf8(ligne));
+        if (i > 0)
+            octets += '\n';
         octets += it != brutes.constEnd() ? QByteArrayView(*it) : ligne;
-        if (derniere)
-            break;
-        octets += '\n';
-        debut = fin + 1;
     }
     return octets;
 }
