@@ -132,7 +132,8 @@ bool SauverListe(const Dico &dico, const QString &dossierPref, const QString &no
     if (!Fncts::PasNil_Existe_Alias(dossierPref, true))
         return true; // no preferences folder: nothing to write, nothing to say
     const QString dossier = Fncts::GetTargetItem_f(dossierPref);
-    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), DicosFichiers::EcrireTexte(dico.Entrees(), dico.OctetsLus())))
+    const QByteArray octets = DicosFichiers::EcrireTexte(dico.Entrees(), dico.OctetsLus());
+    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), octets))
         return true;
     Fncts::BeepNbT(3);
     platform::Ui().PlainMessage(
