@@ -8,7 +8,21 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace Prefs {
+
+namespace {
+
+// A notice of this user's: a plain file of theirs, never a link (the
+// temporary folder is everybody's: a link there could point anywhere).
+bool AvisAMoi(const QString &chemin)
+{
+    const QFileInfo fi(chemin);
+    return fi.isFile() && !fi.isSymLink() && fi.ownerId() == ::getuid();
+}
+
+} // namespace
 
 QStringList LieuxAvis(const AppState &app)
 {
@@ -40,8 +54,12 @@ QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichier
         if (!QFileInfo(lieu).isDir() && !QDir().mkpath(lieu))
             continue;
         const QString chemin = QDir(lieu).filePath(NomAvisNonSauves.toString());
+        if (QFileInfo(chemin).exists() || QFileInfo(chemin).isSymLink()) {
+            if (!AvisAMoi(chemin))
+                continue;
+        }
         QByteArray octets;
-        if (QFile ancien(chemin); QFileInfo(chemin).isFile() && ancien.open(QIODevice::ReadOnly))
+        if (QFile ancien(chemin); QFileInfo::exists(chemin) && ancien.open(QIODevice::ReadOnly))
             octets = ancien.readAll() + "\r\n";
         if (Fncts::EcrireFichierAtomique(chemin, octets + avis, false, true))
             return chemin;
@@ -55,7 +73,7 @@ QString LireAvisNonSauves(const QStringList &lieux)
     for (const QString &lieu : lieux) {
         const QString chemin = QDir(lieu).filePath(NomAvisNonSauves.toString());
         QFile f(chemin);
-        if (!QFileInfo(chemin).isFile() || !f.open(QIODevice::ReadOnly))
+        if (!AvisAMoi(chemin) || !f.open(QIODevice::ReadOnly))
             continue;
         QString t = QString::fromUtf8(f.readAll()).trimmed();
         f.close();

@@ -305,6 +305,13 @@ private Q_SLOTS:
         QCOMPARE(Prefs::LireAvisNonSauves(lieux), QString());
         // No place takes it: nothing written, and said so by the empty answer.
         QCOMPARE(Prefs::EcrireAvisNonSauves({bouchon}, {QStringLiteral("/p/x")}, quand), QString());
+        // A link under the notice's name (as someone could leave in the
+        // temporary folder) is neither followed nor read.
+        const QString cible = QDir(m_tmp.path()).filePath(QStringLiteral("cible"));
+        QVERIFY(QFile::link(cible, QDir(second).filePath(Prefs::NomAvisNonSauves.toString())));
+        QCOMPARE(Prefs::EcrireAvisNonSauves({second}, {QStringLiteral("/p/x")}, quand), QString());
+        QVERIFY(!QFileInfo::exists(cible));
+        QCOMPARE(Prefs::LireAvisNonSauves({second}), QString());
     }
 
     void ecritureQuiEchoueGardeLAncien()
