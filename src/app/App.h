@@ -73,6 +73,12 @@ public:
     // the same. A second request while one is under way changes nothing.
     void DemandeQuitSysteme();
 
+    // The program's exit status once its event loop has ended (`code`, what
+    // the loop returned). When a save of the quit failed: one line per file
+    // not saved on the standard error, a status other than 0, and, after a
+    // quit asked by the system, the notice the next start shows.
+    int CodeDeSortie(int code);
+
     // --- preferences and history (held by the main window) -----------------------
     bool PrefsCharger();
     void PrefsSauver();

@@ -1,14 +1,21 @@
 // A quit asked by the system (SIGTERM, the session manager): it is never
-// lost, whatever window is open or run is on.
+// lost, whatever window is open or run is on; and a save it could not make
+// is never silent.
 #include "app/App.h"
 
 #include "core/Fncts.h"
+#include "core/RegleQuit.h"
 #include "platform/UiServices.h"
+#include "prefs/AvisNonSauves.h"
 #include "ui/common/FenetreModale.h"
 #include "ui/common/FnctsFenetres.h"
 #include "ui/main/WinMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +29,22 @@ constexpr qint64 kAttenteQuitServeurMs = 3000;
 constexpr qint64 kFinForceeMs = 9500;
 
 } // namespace
+
+int App::CodeDeSortie(int code)
+{
+    if (FichiersNonSauves.isEmpty())
+        return code;
+    for (const QString &f : std::as_const(FichiersNonSauves))
+        std::fprintf(stderr, "Sordane: not saved: %s\n", QFile::encodeName(QDir::toNativeSeparators(f)).constData());
+    if (QuitSystemeDemande) {
+        const QString avis = Prefs::EcrireAvisNonSauves(Prefs::LieuxAvis(*this), FichiersNonSauves,
+                                                        QDateTime::currentDateTime());
+        if (avis.isEmpty())
+            std::fprintf(stderr, "Sordane: the notice of the files not saved could not be written either\n");
+    }
+    std::fflush(stderr);
+    return code != 0 ? code : ReglesApp::CodeSortieNonSauves;
+}
 
 void App::DemandeQuitSysteme()
 {

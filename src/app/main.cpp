@@ -50,5 +50,5 @@ int main(int argc, char **argv)
     QObject::connect(&sigterm, &SigTermWatcher::quitRequested, &app, &App::DemandeQuitSysteme);
 
     app.StartUp();
-    return app.exec();
+    return app.CodeDeSortie(app.exec());
 }

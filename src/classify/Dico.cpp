@@ -34,6 +34,7 @@ void Dico::Remplacer(const QStringList &entrees)
 {
     emit AboutToReset();
     m_entrees.clear();
+    m_octetsLus.clear();
     for (const QString &e : entrees) {
         const QString n = Normaliser(e);
         if (!n.isEmpty())

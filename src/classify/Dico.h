@@ -16,6 +16,8 @@
 // line break of the word into one blank, so that the file (one entry per
 // line) reads back as the same entry.
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +39,11 @@ public:
     // Replaces every entry (the loading of the file): each lower-cased,
     // line ends flattened, empty and blank ones left out; nothing selected.
     void Remplacer(const QStringList &entrees);
+    // The bytes of the file's lines that were not UTF-8, under the entry
+    // each one gave: the save writes them back as they came. Set after
+    // Remplacer, which forgets them.
+    void SetOctetsLus(QHash<QString, QByteArray> octets) { m_octetsLus = std::move(octets); }
+    const QHash<QString, QByteArray> &OctetsLus() const { return m_octetsLus; }
 
     // The normal form of an entry to add: lower case, every line break (CR LF,
     // CR or LF) one blank. Empty for a word that can be no entry.
@@ -105,6 +112,7 @@ private:
     void RetirerLigne(int row);
 
     QStringList m_entrees;
+    QHash<QString, QByteArray> m_octetsLus;
     QList<bool> m_sel;
     quint64 m_version = 1;
 };

@@ -43,41 +43,49 @@ QStringList DefautsPasser()
     };
 }
 
-QStringList LireTexte(const QByteArray &octets)
+QStringList LireTexte(const QByteArray &octets, QHash<QString, QByteArray> *brutes)
 {
-    QByteArray b = octets;
+    QByteArrayView b(octets);
     if (b.startsWith("\xEF\xBB\xBF"))
-        b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8(b);
-    if (utf8.hasError())
-        texte = QString::fromLatin1(b);
+        b = b.sliced(3);
 
+    // Each line by itself: one stray byte costs only its own line.
     QStringList lignes;
-    const qsizetype n = texte.size();
+    const auto ajouter = [&](QByteArrayView ligne) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString texte = utf8(ligne);
+        if (utf8.hasError()) {
+            texte = QString::fromLatin1(ligne);
+            if (brutes)
+                brutes->insert(Dico::Normaliser(texte), ligne.toByteArray());
+        }
+        lignes.append(texte);
+    };
+    const qsizetype n = b.size();
     qsizetype debut = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char c = b[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lignes.append(texte.mid(debut, i - debut));
-        if (c == u'\r' && i + 1 < n && texte.at(i + 1) == u'\n')
+        ajouter(b.sliced(debut, i - debut));
+        if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
             ++i;
         debut = i + 1;
     }
     if (debut < n)
-        lignes.append(texte.mid(debut)); // a last line without its line end
+        ajouter(b.sliced(debut)); // a last line without its line end
     return lignes;
 }
 
-QByteArray EcrireTexte(const QStringList &entrees)
+QByteArray EcrireTexte(const QStringList &entrees, const QHash<QString, QByteArray> &brutes)
 {
-    QString texte;
+    QByteArray octets;
     for (const QString &e : entrees) {
-        texte += e;
-        texte += QStringLiteral("\r\n");
+        const auto it = brutes.constFind(e);
+        octets += it != brutes.constEnd() ? *it : e.toUtf8();
+        octets += "\r\n";
     }
-    return texte.toUtf8();
+    return octets;
 }
 
 } // namespace DicosFichiers
@@ -113,7 +121,9 @@ bool ChargerListe(Dico &dico, const QString &dossier, const QString &nom, const 
         ErreurChargement(nom);
         return false;
     }
-    dico.Remplacer(DicosFichiers::LireTexte(octets));
+    QHash<QString, QByteArray> brutes;
+    dico.Remplacer(DicosFichiers::LireTexte(octets, &brutes));
+    dico.SetOctetsLus(std::move(brutes));
     return true;
 }
 
@@ -122,7 +132,8 @@ bool SauverListe(const Dico &dico, const QString &dossierPref, const QString &no
     if (!Fncts::PasNil_Existe_Alias(dossierPref, true))
         return true; // no preferences folder: nothing to write, nothing to say
     const QString dossier = Fncts::GetTargetItem_f(dossierPref);
-    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), DicosFichiers::EcrireTexte(dico.Entrees())))
+    const QByteArray octets = DicosFichiers::EcrireTexte(dico.Entrees(), dico.OctetsLus());
+    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), octets))
         return true;
     Fncts::BeepNbT(3);
     platform::Ui().PlainMessage(
@@ -145,9 +156,17 @@ bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref)
     return ChargerListe(passer, dossier, DicosFichiers::NomPasser, DicosFichiers::DefautsPasser());
 }
 
-bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref)
+bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref, QStringList *nonSauves)
 {
-    if (!SauverListe(bloquer, dossierPref, DicosFichiers::NomBloquer))
+    const auto nonSauve = [&](QStringList noms) {
+        if (nonSauves)
+            for (const QString &nom : noms)
+                nonSauves->append(QDir(Fncts::GetTargetItem_f(dossierPref)).filePath(nom));
         return false;
-    return SauverListe(passer, dossierPref, DicosFichiers::NomPasser);
+    };
+    if (!SauverListe(bloquer, dossierPref, DicosFichiers::NomBloquer))
+        return nonSauve({DicosFichiers::NomBloquer, DicosFichiers::NomPasser});
+    if (!SauverListe(passer, dossierPref, DicosFichiers::NomPasser))
+        return nonSauve({DicosFichiers::NomPasser});
+    return true;
 }

@@ -7,8 +7,10 @@
 //
 // Reading accepts CR LF, LF or CR line ends and a leading byte-order mark,
 // lower-cases every line, and leaves out empty and blank lines (an empty entry
-// would match every message). A file that is not valid UTF-8 is read as
-// ISO Latin 1, so that no word is lost when it is written back in UTF-8.
+// would match every message). Each line is decoded by itself: a line that is
+// not valid UTF-8 is read as ISO Latin 1 (its neighbours keep their UTF-8
+// text), and its bytes are written back as they came while its entry is in
+// the list, so that a list loaded and saved without an edit keeps its bytes.
 // A missing file gives the list's built-in defaults; an existing empty file
 // gives an empty list.
 //
@@ -16,6 +18,7 @@
 // previous file whole.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +34,12 @@ QStringList DefautsBloquer();
 QStringList DefautsPasser();
 
 // The entries a file's bytes hold (before the list's own clean-up).
-QStringList LireTexte(const QByteArray &octets);
-// The bytes of a file holding these entries.
-QByteArray EcrireTexte(const QStringList &entrees);
+// `brutes`, when given, receives the bytes of each line that was not UTF-8,
+// under the entry the list makes of it (Dico::Normaliser).
+QStringList LireTexte(const QByteArray &octets, QHash<QString, QByteArray> *brutes = nullptr);
+// The bytes of a file holding these entries: UTF-8, except an entry found in
+// `brutes`, written with those bytes.
+QByteArray EcrireTexte(const QStringList &entrees, const QHash<QString, QByteArray> &brutes = {});
 
 } // namespace DicosFichiers
 
@@ -46,5 +52,7 @@ bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref);
 // Writes both lists, block list first. A missing preferences folder writes
 // nothing and says nothing. A failure to write beeps three times, shows the
 // internal error box, and leaves that file and the files after it as they
-// were; the answer is false then.
-bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref);
+// were; the answer is false then, and `nonSauves` (when given) receives the
+// paths of the files left unwritten.
+bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref,
+                 QStringList *nonSauves = nullptr);

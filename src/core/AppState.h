@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,11 @@ public:
     QString DossierPref;
     QDateTime DateDuJour;
     QString HistMessSupp;
+    // The lines of the history file that were not UTF-8, under the text they
+    // were read as (ISO Latin 1), with their bytes: written back as they came.
+    QHash<QString, QByteArray> HistOctetsLus;
+    // The files a save of the quit could not write (full paths), in order.
+    QStringList FichiersNonSauves;
     QObject *FenetrFront = nullptr;
     bool AppIsFront = false;
     qint64 DerAppTicks = 0;

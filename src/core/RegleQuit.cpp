@@ -37,6 +37,15 @@ DecisionQuit Event_CancelClose(const EtatQuit &e)
     return d;
 }
 
+void NoterSauvegarde(QStringList &nonSauves, const QStringList &essayes, const QStringList &echoues)
+{
+    for (const QString &f : essayes)
+        nonSauves.removeAll(f);
+    for (const QString &f : echoues)
+        if (!nonSauves.contains(f))
+            nonSauves.append(f);
+}
+
 ActionTimerQuit TimerQuit_Action(bool DrapOkQuit)
 {
     return DrapOkQuit ? ActionTimerQuit::QuitterApp : ActionTimerQuit::FermerMainPropre;

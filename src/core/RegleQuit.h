@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ReglesApp {
 
@@ -78,6 +79,14 @@ struct DecisionQuit {
 // (which a purge fills in memory only) are therefore saved at once. The
 // preferences are left alone, since a preferences window may be editing them.
 DecisionQuit Event_CancelClose(const EtatQuit &e);
+
+// Notes the outcome of one save of the quit in `nonSauves` (the files not
+// saved so far, in order): the files it tried leave the list, then the ones
+// it could not write join it at the end.
+void NoterSauvegarde(QStringList &nonSauves, const QStringList &essayes, const QStringList &echoues);
+
+// The exit status of a program whose quit left files unsaved.
+inline constexpr int CodeSortieNonSauves = 1;
 
 // The quit timer's action.
 enum class ActionTimerQuit {

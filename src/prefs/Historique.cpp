@@ -104,13 +104,71 @@ QByteArray Couper(AppState &app)
     return utf8;
 }
 
+// The pieces of `octets` between its line feeds (a CR before one stays in
+// its piece); n line feeds make n + 1 pieces.
+QList<QByteArrayView> Lignes(QByteArrayView octets)
+{
+    QList<QByteArrayView> lignes;
+    qsizetype debut = 0;
+    for (qsizetype fin; (fin = octets.indexOf('\n', debut)) >= 0; debut = fin + 1)
+        lignes.append(octets.sliced(debut, fin - debut));
+    lignes.append(octets.sliced(debut));
+    return lignes;
+}
+
+// The history's text, a line at a time: UTF-8 where a line is, ISO Latin 1
+// where it is not (its bytes noted in `brutes`, under the text read).
+QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brutes)
+{
+    brutes.clear();
+    QStringDecoder entier(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = entier(octets);
+    if (!entier.hasError())
+        return texte;
+    texte.clear();
+    const QList<QByteArrayView> lignes = Lignes(octets);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString t = utf8(lignes[i]);
+        if (utf8.hasError()) {
+            t = QString::fromLatin1(lignes[i]);
+            brutes.insert(t, lignes[i].toByteArray());
+        }
+        if (i > 0)
+            texte += u'\n';
+        texte += t;
+    }
+    return texte;
+}
+
+// The UTF-8 bytes of the history, where a line read as ISO Latin 1 is still
+// there, with the bytes it came with.
+QByteArray EncoderLignes(const QByteArray &utf8, const QHash<QString, QByteArray> &brutes)
+{
+    if (brutes.isEmpty())
+        return utf8;
+    QByteArray octets;
+    octets.reserve(utf8.size());
+    const QList<QByteArrayView> lignes = Lignes(utf8);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QByteArrayView ligne = lignes[i];
+        // Only a line outside ASCII can have been read as ISO Latin 1.
+        const bool ascii = std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; });
+        const auto it = ascii ? brutes.constEnd() : brutes.constFind(QString::fromUtf8(ligne));
+        if (i > 0)
+            octets += '\n';
+        octets += it != brutes.constEnd() ? QByteArrayView(*it) : ligne;
+    }
+    return octets;
+}
+
 // Writes the history `utf8` to `fichier` in `encodage`, atomically.
-void Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
+bool Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
 {
     bool ok = !fichier.isEmpty();
     QByteArray octets;
     if (ok && EstUtf8(encodage)) {
-        octets = utf8;
+        octets = EncoderLignes(utf8, app.HistOctetsLus);
     } else if (ok) {
         QStringEncoder encodeur(encodage.constData());
         ok = encodeur.isValid();
@@ -122,13 +180,14 @@ void Ecrire(const AppState &app, const QString &fichier, const QByteArray &encod
     ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, false, DansDossierPref(app, fichier));
     if (!ok)
         Signaler("HistSauver, problem while writing file!");
+    return ok;
 }
 
 } // namespace
 
-void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
 {
-    Ecrire(app, fichier, encodage, Couper(app));
+    return Ecrire(app, fichier, encodage, Couper(app));
 }
 
 QString CheminHist(const AppState &app)
@@ -204,6 +263,10 @@ void HistCharger(AppState &app, const QString &fichier, const QByteArray &encoda
     const QByteArray octets = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         Signaler("HistCharger, problem while reading file!");
+        return;
+    }
+    if (EstUtf8(encodage)) {
+        app.HistMessSupp = DecoderLignes(octets, app.HistOctetsLus);
         return;
     }
     QStringDecoder decodeur(encodage.constData());

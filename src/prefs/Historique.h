@@ -32,8 +32,8 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces);
 // Cuts App.HistMessSupp to App.HistMaxTaille thousands of bytes (in memory,
 // before anything is written) and writes it whole, atomically, to `fichier`
 // in the encoding named `encodage` (a converter name). A failure gives three
-// beeps and a message box; the old file then stays whole.
-void HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
+// beeps and a message box, and the answer false; the old file then stays whole.
+bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
 
 // The history file of the preferences folder; empty without a folder.
 QString CheminHist(const AppState &app);

@@ -152,18 +152,23 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
 
     m = PrefsModel::Lire(octets, TexteDateSQL(app.DateDuJour), Localisation::Txt_Compte_par_defaut(),
                          ReglesApp::MailAppParDefaut());
-    m.Lecture.LectureEchouee = illisible;
+    // A file that is there but gave nothing usable is kept as it is, like
+    // one that cannot be read: the first save puts it aside before writing.
+    const bool inutilisable = !illisible && m.Lecture.Inutilisable;
+    m.Lecture.LectureEchouee = illisible || inutilisable;
+    m.Lecture.SansBak = echec || m.Lecture.LectureEchouee || m.Lecture.PremierDemarrage;
     const QSize ecran = TailleEcran();
     m.FenetreWinMain = RegleCadre(m.FenetreWinMain, ecran.width(), ecran.height());
     AppliquerPrefs(m, app, fenetres);
 
-    if (echec) {
+    if (echec || inutilisable) {
         Fncts::BeepNbT(3);
         QString texte = QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
-        if (illisible)
+        if (m.Lecture.LectureEchouee)
             texte += QStringLiteral("\nThe file is kept aside, under another name beside it, before the next save.");
         platform::Ui().PlainMessage(texte);
-        return true;
+        if (echec)
+            return true;
     }
 
     if (m.Lecture.CleAncienne) {
@@ -178,10 +183,10 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
     return m.Lecture.PremierDemarrage;
 }
 
-void PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres)
+bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres)
 {
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
-        return;
+        return true;
     const QString fichier = QDir(DossierPrefReel(app)).filePath(NomFichPrefs.toString());
     bool ok = app.DateDuJour.isValid();
     if (ok) {
@@ -195,13 +200,14 @@ void PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetr
             if (ok)
                 m.Lecture.LectureEchouee = false;
         }
-        ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, true, true);
+        ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, !m.Lecture.SansBak, true);
     }
     if (!ok) {
         Fncts::BeepNbT(3);
         platform::Ui().PlainMessage(
             QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
     }
+    return ok;
 }
 
 } // namespace Prefs

@@ -46,16 +46,19 @@ void NoterPrefs(const AppState &app, const PrefsFenetres *fenetres, PrefsModel &
 // application state and the windows. True for a first start: no account
 // block was read (one default account was made) or the file could not be
 // read. Never leaves the account table empty. A file that exists but cannot
-// be read is reported (three beeps, a message box) and is put aside, under
-// another name beside it, before the next save replaces it.
+// be read, or that gives no usable preferences (see Lecture::Inutilisable),
+// is reported (three beeps, a message box) and is put aside, byte for byte,
+// under another name beside it, before the next save replaces it. When no
+// file was read, the saves of this run leave the ".bak" alone.
 bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres = nullptr);
 
 // Writes the whole file from the application state and the windows (noted
 // into `m` first). Nothing is written, and nothing is said, when the
 // preferences folder is missing. The file is replaced atomically and the
 // previous one is kept as "Sordane Prefs.txt.bak"; a failure leaves the old
-// file whole and is reported with three beeps and a message box.
-void PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres = nullptr);
+// file whole and is reported with three beeps and a message box; the answer
+// is false then (true also when there was no folder to write into).
+bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres = nullptr);
 
 // The real preferences folder: the folder App.DossierPref names, its target
 // when it is a link. Empty when none is set.

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace Prefs {
@@ -202,6 +203,23 @@ QList<QString> Lignes(QByteArray octets)
             lignes.append(decoder(debut, n));
     }
     return lignes;
+}
+
+// Nothing but a UTF-8 byte-order mark and blanks: as good as an empty file.
+bool Vierge(const QByteArray &octets)
+{
+    const qsizetype debut = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (qsizetype i = debut; i < octets.size(); ++i)
+        if (!std::strchr(" \t\r\n\f\v", octets[i]) || octets[i] == '\0')
+            return false;
+    return true;
+}
+
+// A byte-order mark of UTF-16 or UTF-32 (UTF-32 LE begins as UTF-16 LE).
+bool BomEtranger(const QByteArray &octets)
+{
+    return octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF")
+        || octets.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
 }
 
 // Unscrambles the passwords read as stored forms. A stored form that does
@@ -589,6 +607,7 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
 
     if (m.Lecture.PremierDemarrage)
         m.AppPassW.clear();
+    m.Lecture.Inutilisable = !Vierge(octets) && (BomEtranger(octets) || m.Lecture.NbBlocsFermes == 0);
     return m;
 }
 

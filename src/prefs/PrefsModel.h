@@ -52,6 +52,15 @@ struct Lecture {
     bool FenetreSocketLue = false;
     int NbPassNonDecodes = 0;     // stored passwords kept as they were (wrong key)
     bool LectureEchouee = false;  // the file exists but could not be read: put it aside before saving
+    // The bytes hold no usable preferences: not blank, yet no account block
+    // was closed (no known key, a byte-order mark of another encoding, random
+    // bytes, a file cut before its first account was complete). Every file
+    // the program writes closes at least one block.
+    bool Inutilisable = false;
+    // No file was read at start (missing, unreadable or unusable): the saves
+    // of this run leave the ".bak" as it is, since it may be the only copy
+    // of the user's accounts.
+    bool SansBak = false;
     bool operator==(const Lecture &) const = default;
 };
 

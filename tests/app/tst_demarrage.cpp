@@ -10,6 +10,7 @@
 #include "core/Ressources.h"
 #include "platform/TickClock.h"
 #include "platform/UiServices.h"
+#include "prefs/AvisNonSauves.h"
 #include "prefs/Historique.h"
 #include "prefs/PrefsModel.h"
 #include "support/TestEnv.h"
@@ -434,6 +435,25 @@ private Q_SLOTS:
         const QString aCote = QDir(prefs).filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
         QCOMPARE(lire(aCote + QStringLiteral("/garde")), QByteArray("gardé"));
         QVERIFY(QFileInfo(QDir(prefs).filePath(NomPrefs)).isFile());
+    }
+
+    void avisDeFichiersNonSauves()
+    {
+        // A quit asked by the system left a notice of the files it could
+        // not save: the next start shows it in a box, once.
+        UiJournal ui;
+        QTemporaryDir d;
+        const QString prefs = d.filePath(QStringLiteral("SordanePrefs"));
+        QVERIFY(QDir().mkpath(prefs));
+        ecrirePrefs(prefs);
+        const QString perdu = QDir(prefs).filePath(NomHist);
+        QVERIFY(!Prefs::EcrireAvisNonSauves({prefs}, {perdu}, QDateTime(QDate(2024, 3, 5), QTime(18, 0))).isEmpty());
+        demarrer(d.path());
+        QTRY_VERIFY(app()->initProg);
+        QCOMPARE(ui.plainMessages.size(), 1);
+        QVERIFY(ui.plainMessages[0].contains(QStringLiteral("(2024-03-05 18:00:00), these files could not be saved")));
+        QVERIFY(ui.plainMessages[0].endsWith(QStringLiteral("\n") + perdu));
+        QVERIFY(!QFileInfo::exists(QDir(prefs).filePath(Prefs::NomAvisNonSauves.toString())));
     }
 
     void commandesDuMenu()

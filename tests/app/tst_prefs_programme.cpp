@@ -17,6 +17,7 @@
 #include "runs/RunsMess.h"
 #include "support/DovecotFixture.h"
 #include "support/TestEnv.h"
+#include "ui/common/FnctsFenetres.h"
 #include "ui/main/MenuBar1.h"
 #include "ui/main/MoteurRunsWinMain.h"
 #include "ui/main/WinMain.h"
@@ -276,6 +277,66 @@ private Q_SLOTS:
         Relever();
         QCOMPARE(Lignes(), (QStringList{"1 0 Compte par défaut anne message 1", "2 0 Compte par défaut anne message 2"}));
         QCOMPARE(win()->Comptes.at(0).NbMessage, 2);
+    }
+
+    void prefsInutilisablesGardees_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        Prefs::PrefsModel m;
+        m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
+        FicheCpte a = Prefs::CompteDefaut(QStringLiteral("Perso"));
+        a.UserPassIn = QStringLiteral("secret");
+        m.Comptes = {a, Prefs::CompteDefaut(QStringLiteral("Travail"))};
+        const QByteArray valide = m.Ecrire();
+        const QString texte = QString::fromUtf8(valide);
+        QTest::newRow("valid two-account file re-saved as UTF-16")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+        QByteArray hasard(4096, '\0');
+        quint32 graine = 2024;
+        for (char &c : hasard)
+            c = char((graine = graine * 1103515245u + 12345u) >> 24);
+        QTest::newRow("4 KB of random bytes") << hasard;
+        QTest::newRow("cut inside the global keys") << valide.left(valide.indexOf("Relever Auto") + 5);
+        QTest::newRow("cut inside the first account") << valide.left(valide.indexOf("Port Smtp") + 3);
+    }
+
+    void prefsInutilisablesGardees()
+    {
+        // A preferences file that is there but gives nothing usable: the
+        // start says so and is a first start; the preferences window's
+        // close and the quit both write, and the original stays beside the
+        // new file, byte for byte, while the .bak keeps what it held.
+        QFETCH(QByteArray, octets);
+        platform::UiRecorder ui;
+        QTemporaryDir d;
+        const QDir prefs(d.filePath(QStringLiteral("SordanePrefs")));
+        QVERIFY(QDir().mkpath(prefs.path()));
+        const auto ecrire = [](const QString &chemin, const QByteArray &b) {
+            QFile f(chemin);
+            return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+        };
+        QVERIFY(ecrire(prefs.filePath(NomPrefs), octets));
+        QVERIFY(ecrire(prefs.filePath(NomPrefs + QStringLiteral(".bak")), "an earlier backup"));
+
+        FenetresPremierDemarrage premier;
+        Demarrer(d.path());
+        QTRY_VERIFY_WITH_TIMEOUT(app()->initProg, 15000);
+        QCOMPARE(premier.prefs, 1);
+        QVERIFY(ui.plainMessages.join(u'\n').contains(QStringLiteral("PrefsCharger, problem while reading file!")));
+        const QString aCote = prefs.filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
+        QVERIFY(QFileInfo::exists(aCote)); // put aside by the window's close
+
+        Fenetres::QuitterApplication();
+        QTRY_VERIFY(app()->DrapOkQuit && !win()->isVisible());
+        QFile garde(aCote);
+        QVERIFY(garde.open(QIODevice::ReadOnly));
+        QCOMPARE(garde.readAll(), octets);
+        QFile nouveau(prefs.filePath(NomPrefs));
+        QVERIFY(nouveau.open(QIODevice::ReadOnly));
+        QCOMPARE(Prefs::PrefsModel::Lire(nouveau.readAll(), QString(), QString()).Lecture.NbBlocsFermes, 1);
+        QFile bak(prefs.filePath(NomPrefs + QStringLiteral(".bak")));
+        QVERIFY(bak.open(QIODevice::ReadOnly));
+        QCOMPARE(bak.readAll(), QByteArray("an earlier backup"));
     }
 
     void suppressionDuPremierDeTrois()

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -230,6 +232,81 @@ private Q_SLOTS:
             QVERIFY(!hist.contains(QStringLiteral("Bonjour")));
         }
         QVERIFY(effaces >= 4);
+    }
+
+    void sigtermSauvegardesImpossibles()
+    {
+        // A logout (SIGTERM) while no file of the preferences folder can be
+        // written: the folder is made read-only, and each file is replaced
+        // by a folder of its name, which the atomic write refuses even to
+        // root (for whom a read-only folder is still writable). The program
+        // names every file not saved on stderr, ends with a status other
+        // than 0 and leaves a notice, which the next start shows and removes.
+        Programme p;
+        QVERIFY(p.Preparer({Compte(QStringLiteral("Un"), testsupport::FreePort(), QStringLiteral("u"))}, false, false));
+        QTemporaryDir lieux; // the run's own data and temporary folders
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), lieux.filePath(QStringLiteral("donnees")));
+        env.insert(QStringLiteral("TMPDIR"), lieux.filePath(QStringLiteral("tmp")));
+        QVERIFY(QDir().mkpath(lieux.filePath(QStringLiteral("tmp"))));
+        p.processus.setProcessEnvironment(env);
+        QVERIFY(p.Lancer());
+
+        const QDir prefs(p.copie.prefsFolder());
+        const QStringList noms{QStringLiteral("Dico Block Word.txt"), QStringLiteral("Dico LetPass Word.txt"), NomHist,
+                               NomPrefs};
+        for (const QString &nom : noms) {
+            QFile::remove(prefs.filePath(nom));
+            QVERIFY(prefs.mkdir(nom));
+        }
+        const QFile::Permissions avant = QFile::permissions(prefs.path());
+        QVERIFY(QFile::setPermissions(prefs.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
+                                                        | QFile::ExeUser));
+        p.processus.terminate();
+        const bool fini = QTest::qWaitFor([&p] { return p.processus.state() == QProcess::NotRunning; }, 10000);
+        QFile::setPermissions(prefs.path(), avant);
+        if (!fini) {
+            p.processus.kill();
+            QVERIFY(p.processus.waitForFinished(5000));
+        }
+        QVERIFY(fini);
+        QCOMPARE(p.processus.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.processus.exitCode() != 0);
+        const QString erreurs = QString::fromLocal8Bit(p.processus.readAllStandardError());
+        for (const QString &nom : noms)
+            QVERIFY2(erreurs.contains(QStringLiteral("Sordane: not saved: ") + prefs.filePath(nom) + u'\n'),
+                     qPrintable(erreurs));
+
+        // The notice: in the preferences folder when it could be written
+        // there, else in the user's data folder.
+        const QString nomAvis = QStringLiteral("Sordane Not Saved.txt");
+        QString avis;
+        for (const QString &chemin : {prefs.filePath(nomAvis), lieux.filePath(QStringLiteral("donnees/Sordane/") + nomAvis)})
+            if (avis.isEmpty() && QFileInfo::exists(chemin))
+                avis = chemin;
+        QVERIFY2(!avis.isEmpty(), qPrintable(erreurs));
+        const QString texte = QString::fromUtf8(Lire(avis));
+        for (const QString &nom : noms)
+            QVERIFY2(texte.contains(prefs.filePath(nom)), qPrintable(texte));
+
+        // The next start, the files writable again: the notice shows in a
+        // box beside the main window and is removed.
+        for (const QString &nom : noms)
+            QVERIFY(prefs.rmdir(nom));
+        QVERIFY(p.Preparer({Compte(QStringLiteral("Un"), testsupport::FreePort(), QStringLiteral("u"))}, false, false));
+        QVERIFY(p.Lancer());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(avis), 10000);
+#ifdef SORDANE_AVEC_XCB
+        const auto fenetresSordane = [] {
+            int n = 0;
+            for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles())
+                n += f.titre == "Sordane" ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fenetresSordane() >= 2, 10000);
+#endif
+        QVERIFY(p.Terminer());
+        QVERIFY(p.PrefsSauvees());
     }
 
     void sigtermBoiteModale()

@@ -56,6 +56,8 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF" "a\nb\rc\r\n") << QStringList{"a", "b", "c"};
         QTest::newRow("UTF-8 accents") << QByteArray("R\xC3\x89UNION\r\n") << QStringList{"réunion"};
         QTest::newRow("not UTF-8: read as Latin-1") << QByteArray("caf\xE9\r\n") << QStringList{"café"};
+        QTest::newRow("one stray byte: only its line is read as Latin-1")
+            << QByteArray("voil\xC3\xA0\r\nCAF\xC9\r\ncaf\xC3\xA9\r\n") << QStringList{"voilà", "café", "café"};
         QTest::newRow("empty file") << QByteArray() << QStringList();
     }
     void lecture()
@@ -104,6 +106,40 @@ private Q_SLOTS:
         QVERIFY(DicosCharger(bl, lp, dir.path()));
         QVERIFY(DicosSauver(bl, lp, dir.path()));
         QCOMPARE(Lire(dir.filePath(DicosFichiers::NomBloquer)), QByteArray("a\r\nb\r\n"));
+    }
+
+    void octetsInvalidesGardes_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("ajout"); // an edit before the save; empty: none
+        QTest::addColumn<QByteArray>("ecrit");
+        const QByteArray fichier("voil\xC3\xA0\r\nd\xE9j\xE0 vu\r\ncaf\xC3\xA9\r\n\x80uro\r\n");
+        QTest::newRow("saved without an edit: the same bytes") << fichier << QString() << fichier;
+        QTest::newRow("an entry added: the others keep their bytes")
+            << fichier << QStringLiteral("très") << fichier + "tr\xC3\xA8s\r\n";
+        QTest::newRow("only the stray byte's line, capitals") << QByteArray("ACH\xC8TE\r\n") << QString()
+                                                              << QByteArray("ACH\xC8TE\r\n");
+    }
+    void octetsInvalidesGardes()
+    {
+        // A stray byte on one line (a list edited by hand in another
+        // encoding) neither turns the other lines' accents into mojibake nor
+        // loses its own byte.
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, ajout);
+        QFETCH(QByteArray, ecrit);
+        QTemporaryDir dir;
+        Ecrire(dir.filePath(DicosFichiers::NomBloquer), octets);
+        Dico bl, lp;
+        QVERIFY(DicosCharger(bl, lp, dir.path()));
+        if (!ajout.isEmpty())
+            QVERIFY(!bl.Ajouter(ajout, QString()).beep);
+        QVERIFY(DicosSauver(bl, lp, dir.path()));
+        QCOMPARE(Lire(dir.filePath(DicosFichiers::NomBloquer)), ecrit);
+        // And it reads back as the same entries.
+        const QStringList avant = bl.Entrees();
+        QVERIFY(DicosCharger(bl, lp, dir.path()));
+        QCOMPARE(bl.Entrees(), avant);
     }
 
     void echecDeLecture()

@@ -154,6 +154,55 @@ private Q_SLOTS:
         QVERIFY(ui.plainMessages.isEmpty());
     }
 
+    void octetsInvalidesGardes_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QByteArray>("ajout"); // a purge's record appended before the save
+        QTest::addColumn<qint32>("limite");    // thousands of bytes
+        QTest::addColumn<QByteArray>("ecrit");
+        const QByteArray a = Enreg("Objet : d\xE9j\xE0 vu");
+        const QByteArray b = Enreg("Objet : caf\xC3\xA9");
+        const QByteArray c = Enreg(QByteArray(1500, 'x') + "\xFF");
+        QTest::newRow("no edit: the same bytes") << a + b << QByteArray() << 200 << a + b;
+        QTest::newRow("a record added: the others keep their bytes")
+            << a + b << Enreg("Objet : \xC3\xA0 venir") << 200 << a + b + Enreg("Objet : \xC3\xA0 venir");
+        QTest::newRow("cut at the limit: what is kept keeps its bytes")
+            << c + c + a << QByteArray() << 1 << a;
+        QTest::newRow("a line end missing at the end") << QByteArray("x\r\ny\xE9") << QByteArray() << 200
+                                                       << QByteArray("x\r\ny\xE9");
+    }
+
+    void octetsInvalidesGardes()
+    {
+        // A stray byte in the history (not UTF-8) costs only its own line:
+        // the others keep their text, and its bytes are written back as they
+        // came instead of a replacement character.
+        QFETCH(QByteArray, fichier);
+        QFETCH(QByteArray, ajout);
+        QFETCH(qint32, limite);
+        QFETCH(QByteArray, ecrit);
+        platform::UiRecorder ui;
+        QTemporaryDir d;
+        const QString chemin = d.filePath(QStringLiteral("Historic Removed Mess.txt"));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fichier);
+        f.close();
+        AppState app;
+        app.DossierPref = d.path();
+        app.HistMaxTaille = limite;
+        Prefs::HistCharger(app, chemin, "UTF-8");
+        QVERIFY(!app.HistMessSupp.contains(QChar::ReplacementCharacter));
+        if (fichier.contains("caf\xC3\xA9"))
+            QVERIFY(app.HistMessSupp.contains(QStringLiteral("Objet : café\r\n")));
+        if (fichier.contains("d\xE9j\xE0"))
+            QVERIFY(app.HistMessSupp.contains(QStringLiteral("Objet : déjà vu\r\n")));
+        app.HistMessSupp += QString::fromUtf8(ajout);
+        Prefs::HistSauver(app, chemin, "UTF-8");
+        QCOMPARE(Contenu(chemin), ecrit);
+        QVERIFY(ui.plainMessages.isEmpty());
+    }
+
     void enregistrerPendantLesRuns()
     {
         // Written after a purge: the file holds the cut history, while the

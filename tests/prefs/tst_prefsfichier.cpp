@@ -1,5 +1,6 @@
 #include "core/AppState.h"
 #include "platform/UiServices.h"
+#include "prefs/AvisNonSauves.h"
 #include "prefs/PrefsFichier.h"
 
 #include <QDir>
@@ -215,6 +216,102 @@ private Q_SLOTS:
         // Only once.
         Prefs::PrefsSauver(app, m);
         QVERIFY(!QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("Sordane Prefs (illisible 2).txt"))));
+    }
+
+    void bakSeulementApresUneLecture_data()
+    {
+        QTest::addColumn<QByteArray>("octets"); // null: no file
+        QTest::addColumn<bool>("lu");
+        PrefsModel deux;
+        deux.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
+        deux.Comptes = {Compte(QStringLiteral("Un"), QStringLiteral("p1")), Compte(QStringLiteral("Deux"), QString())};
+        const QByteArray valide = deux.Ecrire();
+        QByteArray lf = valide;
+        lf.replace("\r\n", "\n");
+        QTest::newRow("valid file: the .bak rolls") << valide << true;
+        QTest::newRow("LF line ends and no start-up password line: the .bak rolls")
+            << "\xEF\xBB\xBF" + lf.left(lf.indexOf("Lancement Passe")) + lf.mid(lf.indexOf("Nom Compte")) << true;
+        QTest::newRow("cut inside the first account") << valide.left(valide.indexOf("Nom Serveur") + 4) << false;
+        QTest::newRow("no file") << QByteArray() << false;
+    }
+
+    void bakSeulementApresUneLecture()
+    {
+        // A start-up reading, then the two saves of a run (the preferences
+        // window's close, the quit). The .bak may be the only copy of the
+        // user's accounts: it follows only a file that was read.
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, lu);
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("bak-%1").arg(QTest::currentDataTag()).replace(u' ', u'-').left(40));
+        const QString fichier = QDir(dossier).filePath(QStringLiteral("Sordane Prefs.txt"));
+        if (!octets.isNull()) {
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(octets);
+        }
+        QFile bak(fichier + QStringLiteral(".bak"));
+        QVERIFY(bak.open(QIODevice::WriteOnly));
+        bak.write("the backup of an earlier run");
+        bak.close();
+
+        AppTest app(dossier);
+        PrefsModel m;
+        QCOMPARE(Prefs::PrefsCharger(app, m), !lu);
+        if (lu)
+            QCOMPARE(m.Comptes.size(), 2);
+        Prefs::PrefsSauver(app, m);
+        const QByteArray premier = Contenu(fichier);
+        Prefs::PrefsSauver(app, m);
+        if (lu) {
+            QCOMPARE(Contenu(fichier + QStringLiteral(".bak")), premier);
+            QVERIFY(ui.plainMessages.isEmpty());
+        } else {
+            QCOMPARE(Contenu(fichier + QStringLiteral(".bak")), QByteArray("the backup of an earlier run"));
+        }
+        const QString aCote = QDir(dossier).filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
+        if (!lu && !octets.isNull()) {
+            QCOMPARE(Contenu(aCote), octets);
+            QCOMPARE(ui.plainMessages.size(), 1);
+            QVERIFY(ui.plainMessages[0].contains(QStringLiteral("PrefsCharger, problem while reading file!")));
+        } else {
+            QVERIFY(!QFileInfo::exists(aCote));
+        }
+    }
+
+    void avisDeFichiersNonSauves()
+    {
+        // The notice goes to the first place that takes it: here the first
+        // "folder" is a plain file, where nothing can be written, even by root.
+        const QString bouchon = QDir(m_tmp.path()).filePath(QStringLiteral("pas-un-dossier"));
+        QFile f(bouchon);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString second = QDir(m_tmp.path()).filePath(QStringLiteral("etat/Sordane"));
+        const QStringList lieux{bouchon, second};
+        const QDateTime quand(QDate(2024, 3, 5), QTime(18, 0));
+        const QString ecrit = Prefs::EcrireAvisNonSauves(lieux, {QStringLiteral("/p/Sordane Prefs.txt")}, quand);
+        QCOMPARE(ecrit, QDir(second).filePath(Prefs::NomAvisNonSauves.toString()));
+        QCOMPARE(Mode(ecrit), 0600);
+        // A second one before any start: both are kept.
+        Prefs::EcrireAvisNonSauves(lieux, {QStringLiteral("/p/Dico Block Word.txt"), QStringLiteral("/p/Dico LetPass Word.txt")},
+                                   quand.addDays(1));
+        const QString texte = Prefs::LireAvisNonSauves(lieux);
+        QVERIFY(texte.startsWith(QStringLiteral("When the system asked Sordane to quit (2024-03-05 18:00:00)")));
+        QVERIFY(texte.contains(QStringLiteral(":\n/p/Sordane Prefs.txt\n\nWhen the system asked Sordane to quit (2024-03-06")));
+        QVERIFY(texte.endsWith(QStringLiteral(":\n/p/Dico Block Word.txt\n/p/Dico LetPass Word.txt")));
+        // Read once, then gone.
+        QVERIFY(!QFileInfo::exists(ecrit));
+        QCOMPARE(Prefs::LireAvisNonSauves(lieux), QString());
+        // No place takes it: nothing written, and said so by the empty answer.
+        QCOMPARE(Prefs::EcrireAvisNonSauves({bouchon}, {QStringLiteral("/p/x")}, quand), QString());
+        // A link under the notice's name (as someone could leave in the
+        // temporary folder) is neither followed nor read.
+        const QString cible = QDir(m_tmp.path()).filePath(QStringLiteral("cible"));
+        QVERIFY(QFile::link(cible, QDir(second).filePath(Prefs::NomAvisNonSauves.toString())));
+        QCOMPARE(Prefs::EcrireAvisNonSauves({second}, {QStringLiteral("/p/x")}, quand), QString());
+        QVERIFY(!QFileInfo::exists(cible));
+        QCOMPARE(Prefs::LireAvisNonSauves({second}), QString());
     }
 
     void ecritureQuiEchoueGardeLAncien()

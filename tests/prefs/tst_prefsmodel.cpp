@@ -298,62 +298,77 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QStringList>("noms"); // the accounts expected, in order
+        // Nothing usable: kept aside and reported at start.
+        QTest::addColumn<bool>("inutilisable");
 
         const QByteArray bloc1 = Ligne("Nom Compte", QStringLiteral("Un")) + Ligne("Port Email", QStringLiteral("995"))
                                  + Terminateur();
         const QByteArray bloc2 = Ligne("Nom Compte", QStringLiteral("Deux")) + Terminateur();
 
-        QTest::newRow("empty") << QByteArray() << QStringList{kDefaut};
-        QTest::newRow("no separator anywhere") << QByteArray("just some text\r\nand more\r\n") << QStringList{kDefaut};
+        QTest::newRow("empty") << QByteArray() << QStringList{kDefaut} << false;
+        QTest::newRow("no separator anywhere") << QByteArray("just some text\r\nand more\r\n") << QStringList{kDefaut} << true;
         QTest::newRow("separator without blanks") << QByteArray("Nom Compte:@:X\r\n") + Terminateur()
-                                                  << QStringList{kDefaut};
+                                                  << QStringList{kDefaut} << false;
         QTest::newRow("terminator with another value")
             << Ligne("Nom Compte", QStringLiteral("A")) + "@##@ @##@ @##@ @##@ @##@ @##@ :@: fin\r\n"
                    + Ligne("Adr Email", QStringLiteral("a@b.test")) + Terminateur()
-            << QStringList{QStringLiteral("A")};
-        QTest::newRow("no terminator") << Ligne("Nom Compte", QStringLiteral("Seul")) << QStringList{QStringLiteral("Seul")};
+            << QStringList{QStringLiteral("A")} << false;
+        QTest::newRow("no terminator") << Ligne("Nom Compte", QStringLiteral("Seul")) << QStringList{QStringLiteral("Seul")} << true;
         QTest::newRow("keys after the last terminator") << bloc1 + Ligne("Nom Compte", QStringLiteral("Perdu"))
-                                                        << QStringList{QStringLiteral("Un")};
-        QTest::newRow("two terminators in a row") << bloc1 + Terminateur() << QStringList{QStringLiteral("Un"), kDefaut};
+                                                        << QStringList{QStringLiteral("Un")} << false;
+        QTest::newRow("two terminators in a row") << bloc1 + Terminateur() << QStringList{QStringLiteral("Un"), kDefaut} << false;
         QTest::newRow("huge numbers")
             << bloc1 + Ligne("Port Email", QStringLiteral("99999999999999999999999999"))
                    + Ligne("Volume Sonore", QStringLiteral("-99999999999999999999999"))
                    + Ligne("Hist Max Taille", QStringLiteral("123456789012345678901234567890")) + bloc2
-            << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+            << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QTest::newRow("odd-length scrambled values")
             << Ligne("Mot de Passe", QStringLiteral("K|I")) + Ligne("Lancement Passe v3", QStringLiteral("K|I3!"))
                    + bloc1
-            << QStringList{QStringLiteral("Un")};
+            << QStringList{QStringLiteral("Un")} << false;
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + bloc1 + bloc2
-                                         << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+                                         << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QByteArray lf = bloc1 + bloc2;
         lf.replace("\r\n", "\n");
-        QTest::newRow("LF line ends") << lf << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+        QTest::newRow("LF line ends") << lf << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QByteArray cr = bloc1 + bloc2;
         cr.replace("\r\n", "\r");
-        QTest::newRow("CR-only lines") << cr << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+        QTest::newRow("CR-only lines") << cr << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QByteArray mixte = bloc1;
         mixte.replace("\r\n", "\n");
-        QTest::newRow("mixed line ends") << mixte + bloc2 << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+        QTest::newRow("mixed line ends") << mixte + bloc2 << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QTest::newRow("a 10 MB line") << bloc1 + QByteArray(10 * 1024 * 1024, 'x') + "\r\n" + bloc2
-                                      << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+                                      << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QTest::newRow("a 10 MB value") << bloc1 + "Signature Email :@: " + QByteArray(10 * 1024 * 1024, 'y') + "\r\n" + bloc2
-                                       << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+                                       << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QTest::newRow("NUL bytes") << bloc1 + QByteArray("\0\0Nom\0 :@: x\r\n", 14) + QByteArray(100, '\0') + "\r\n" + bloc2
-                                   << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")};
+                                   << QStringList{QStringLiteral("Un"), QStringLiteral("Deux")} << false;
         QTest::newRow("not UTF-8") << QByteArray("Nom Compte :@: caf\xE9\r\n") + Terminateur() + bloc2
-                                   << QStringList{QStringLiteral("café"), QStringLiteral("Deux")};
+                                   << QStringList{QStringLiteral("café"), QStringLiteral("Deux")} << false;
         QTest::newRow("no line end at the end") << bloc1 + "@##@ @##@ @##@ @##@ @##@ @##@ :@: @##@"
-                                                << QStringList{QStringLiteral("Un"), kDefaut};
+                                                << QStringList{QStringLiteral("Un"), kDefaut} << false;
         QTest::newRow("truncated UTF-8 at the end") << bloc1 + "Nom Compte :@: \xC3"
-                                                    << QStringList{QStringLiteral("Un")};
+                                                    << QStringList{QStringLiteral("Un")} << false;
+    
+        const QString texte = QString::fromUtf8(bloc1 + bloc2);
+        QTest::newRow("UTF-16 with its byte-order mark")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2)
+            << QStringList{kDefaut} << true;
+        QTest::newRow("blank lines only") << QByteArray(" \r\n\t\r\n\r\n") << QStringList{kDefaut} << false;
+        QByteArray hasard(4096, '\0');
+        quint32 graine = 12345;
+        for (char &c : hasard)
+            c = char((graine = graine * 1103515245u + 12345u) >> 24);
+        QTest::newRow("random bytes") << hasard << QStringList{kDefaut} << true;
     }
 
     void fichiersMalformes()
     {
         QFETCH(QByteArray, octets);
         QFETCH(QStringList, noms);
+        QFETCH(bool, inutilisable);
         const PrefsModel m = Lire(octets);
+        QCOMPARE(m.Lecture.Inutilisable, inutilisable);
         QStringList lus;
         for (const FicheCpte &c : m.Comptes)
             lus << c.UserCpte;

@@ -227,12 +227,13 @@ public:
     QString Date_ft(const QDateTime &date, bool longue, bool heure) const;
     void ResetListe(bool razMem);
     bool DicosCharger();
-    void DicosSauver();
+    // Each save answers the files it could not write (full paths).
+    QStringList DicosSauver();
     // The preferences file and the history file of the preferences folder.
     bool PrefsCharger();
-    void PrefsSauver();
+    QStringList PrefsSauver();
     void HistCharger();
-    void HistSauver();
+    QStringList HistSauver();
     QString FichierHist() const;
     Prefs::PrefsModel &PrefsModele() { return m_prefs; }
 

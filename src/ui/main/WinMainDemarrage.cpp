@@ -12,6 +12,7 @@
 #include "core/Ressources.h"
 #include "core/Validateurs.h"
 #include "platform/UiServices.h"
+#include "prefs/AvisNonSauves.h"
 #include "prefs/Historique.h"
 #include "ui/common/FnctsFenetres.h"
 #include "ui/main/FenetresApp.h"
@@ -181,6 +182,10 @@ void WinMain::Event_Open()
 
     const bool premier = PrefsCharger();
     HistCharger();
+    // The notice of a quit asked by the system whose saves failed, which
+    // nobody could read then.
+    if (const QString avis = Prefs::LireAvisNonSauves(Prefs::LieuxAvis(*app)); !avis.isEmpty())
+        platform::Ui().PlainMessage(avis);
 
     app->DerServeurTicks = 0;
     Etat.Connecte = false;
@@ -336,10 +341,12 @@ bool WinMain::DicosCharger()
     return ::DicosCharger(m_liste.Bloquer(), m_liste.Passer(), app ? app->DossierPref : QString());
 }
 
-void WinMain::DicosSauver()
+QStringList WinMain::DicosSauver()
 {
+    QStringList nonSauves;
     if (const AppState *app = AppSt())
-        ::DicosSauver(m_liste.Bloquer(), m_liste.Passer(), app->DossierPref);
+        ::DicosSauver(m_liste.Bloquer(), m_liste.Passer(), app->DossierPref, &nonSauves);
+    return nonSauves;
 }
 
 bool WinMain::PrefsCharger()
@@ -348,10 +355,12 @@ bool WinMain::PrefsCharger()
     return !app || Prefs::PrefsCharger(*app, m_prefs, this);
 }
 
-void WinMain::PrefsSauver()
+QStringList WinMain::PrefsSauver()
 {
-    if (AppState *app = AppSt())
-        Prefs::PrefsSauver(*app, m_prefs, this);
+    AppState *app = AppSt();
+    if (app && !Prefs::PrefsSauver(*app, m_prefs, this))
+        return {QDir(Prefs::DossierPrefReel(*app)).filePath(Prefs::NomFichPrefs.toString())};
+    return {};
 }
 
 QString WinMain::FichierHist() const
@@ -368,12 +377,13 @@ void WinMain::HistCharger()
         Prefs::HistCharger(*app, fichier, Prefs::EncodageFichiers());
 }
 
-void WinMain::HistSauver()
+QStringList WinMain::HistSauver()
 {
     AppState *app = AppSt();
     const QString fichier = FichierHist();
-    if (app && !fichier.isEmpty())
-        Prefs::HistSauver(*app, fichier, Prefs::EncodageFichiers());
+    if (app && !fichier.isEmpty() && !Prefs::HistSauver(*app, fichier, Prefs::EncodageFichiers()))
+        return {fichier};
+    return {};
 }
 
 void WinMain::InitBevButtRel(bool idle)

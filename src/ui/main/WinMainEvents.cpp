@@ -11,6 +11,8 @@
 #include "core/Ressources.h"
 #include "platform/CoopThread.h"
 #include "platform/UiServices.h"
+#include "classify/DicosFichiers.h"
+#include "prefs/PrefsFichier.h"
 #include "prefs/PrefsModel.h"
 #include "ui/common/FnctsFenetres.h"
 #include "ui/main/BevelButtonMenu.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -127,10 +130,19 @@ void WinMain::QuitSequence(const QList<ReglesApp::Sauvegarde> &sauvegardes)
 void WinMain::Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes)
 {
     using ReglesApp::Sauvegarde;
+    AppState *app = AppSt();
+    // What each save could not write is noted for the end of the program;
+    // a save made again that goes through clears its files.
+    const auto noter = [app](const QStringList &essayes, const QStringList &nonSauves) {
+        if (app)
+            ReglesApp::NoterSauvegarde(app->FichiersNonSauves, essayes, nonSauves);
+    };
+    const QString dossier = app ? Prefs::DossierPrefReel(*app) : QString();
     for (const Sauvegarde s : sauvegardes) {
         switch (s) {
         case Sauvegarde::Dicos:
-            DicosSauver();
+            noter({QDir(dossier).filePath(DicosFichiers::NomBloquer), QDir(dossier).filePath(DicosFichiers::NomPasser)},
+                  DicosSauver());
             break;
         case Sauvegarde::FermerWinLog:
             FenApp().WinLog_Close();
@@ -141,10 +153,10 @@ void WinMain::Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes)
             break;
         }
         case Sauvegarde::Hist:
-            HistSauver();
+            noter({FichierHist()}, HistSauver());
             break;
         case Sauvegarde::Prefs:
-            PrefsSauver();
+            noter({QDir(dossier).filePath(Prefs::NomFichPrefs.toString())}, PrefsSauver());
             break;
         }
         Q_EMIT EtapeQuit(s);
