@@ -173,6 +173,9 @@ private Q_SLOTS:
         QVERIFY(Prefs::PrefsCharger(app, m, &fen));
         QCOMPARE(m.Comptes.size(), 1);
         QCOMPARE(m.Comptes[0].UserCpte, QStringLiteral("Compte par défaut"));
+        QCOMPARE(m.Comptes[0].UserEmail, QStringLiteral("moi@exemple.test moi.aussi@exemple.test"));
+        QCOMPARE(m.Comptes[0].UserNameIn, QStringLiteral("moi"));
+        QCOMPARE(m.Comptes[0].PopServer, QStringLiteral("pop.exemple.test"));
         QVERIFY(app.AffHelpTag);
         QCOMPARE(app.HistMaxTaille, 200);
         QCOMPARE(app.DateDerLaunch, kLancement);
