@@ -204,8 +204,7 @@ private Q_SLOTS:
         PrefsModel m;
         QVERIFY(Prefs::PrefsCharger(app, m));
         QCOMPARE(m.Comptes.size(), 1); // never an empty account table
-        QTRY_COMPARE(ui.beeps, 3);
-        QCOMPARE(ui.plainMessages.size(), 1);
+        QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
         QVERIFY(ui.plainMessages[0].startsWith(
             QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")));
 

@@ -618,9 +618,8 @@ private Q_SLOTS:
             QVERIFY(b.services.nomsDemandes.isEmpty());
             QCOMPARE(ui.plainMessages,
                      QStringList{QStringLiteral("Error ! Please contact the authors.\nWinPref, 1000 Accounts max!")});
-            QTRY_COMPARE(ui.beeps, 3);
-            QTest::qWait(300);
-            QCOMPARE(ui.beeps, 3);
+            // The three beeps, then the box.
+            QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
             QCOMPARE(b.e.TampIndex, 0);
         }
     }
