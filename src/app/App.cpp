@@ -2,6 +2,7 @@
 
 #include "app/FenetresProgramme.h"
 #include "app/QtUiServices.h"
+#include "core/AdressesWeb.h"
 #include "core/Fncts.h"
 #include "core/ReglesActivation.h"
 #include "core/Ressources.h"
@@ -394,10 +395,10 @@ void App::CtrlOuvFenetres()
 
 QUrl App::UrlVersion()
 {
-    return QUrl(QString(UrlVerMaJDefaut));
+    return QUrl(AdressesWeb::FichierVersion.toString());
 }
 
 QUrl App::UrlFAQ()
 {
-    return QUrl(QStringLiteral("https://sordane.example/Sordane_FAQ.html"));
+    return QUrl(AdressesWeb::PageFAQ.toString());
 }

@@ -1,6 +1,7 @@
 #include "classify/DicosFichiers.h"
 
 #include "classify/Dico.h"
+#include "core/AdressesWeb.h"
 #include "platform/UiServices.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
@@ -34,12 +35,12 @@ QStringList DefautsBloquer()
 
 QStringList DefautsPasser()
 {
-    // Two mail domains of one outside company, then the author's address
-    // (reserved example names: they occur in no real message).
+    // Two mail domains of one outside company (reserved example names: they
+    // occur in no real message), then the makers' own address.
     return {
         QStringLiteral("@fournisseur.example"),
         QStringLiteral("@mail.fournisseur.example"),
-        QStringLiteral("auteur@sordane.example"),
+        AdressesWeb::EmailAuteurs.toString(),
     };
 }
 

@@ -95,18 +95,21 @@ void LineConnection::open(const QString &host, quint16 port, bool tls)
 {
     abort();
     m_sslErrors.clear();
+    m_sessionProtocol = QSsl::UnknownProtocol;
 
     if (tls || m_startTlsUsed) {
         m_ssl = new QSslSocket(this);
         m_socket = m_ssl;
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        // Whatever kind the account stores, only TLS 1.2 or later is offered.
-        conf.setProtocol(QSsl::TlsV1_2OrLater);
+        conf.setProtocol(m_protocol);
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
         if (m_customCa)
             conf.setCaCertificates(m_caCerts);
         m_ssl->setSslConfiguration(conf);
-        connect(m_ssl, &QSslSocket::encrypted, this, &LineConnection::encrypted);
+        connect(m_ssl, &QSslSocket::encrypted, this, [this] {
+            m_sessionProtocol = m_ssl->sessionProtocol();
+            Q_EMIT encrypted();
+        });
         connect(m_ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
             for (const QSslError &e : errors)
                 m_sslErrors << e.errorString();

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSsl>
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,9 @@ private:
 // TLS from the first byte or switched on later (STARTTLS) (a plain
 // QTcpSocket for a client that never switches TLS on later: the TLS library
 // is then not even loaded for a clear-text connection), certificates
-// verified against the system's CAs or the ones given, only TLS 1.2 or
-// later, the received bytes cut into lines, and one silence timer that
-// bounds every wait for the server.
+// verified against the system's CAs or the ones given, TLS 1.2 or later
+// unless the client holds it to one version, the received bytes cut into
+// lines, and one silence timer that bounds every wait for the server.
 //
 // Signals come only from the connection opened last: abort() and a new
 // open() silence the earlier one at once.
@@ -64,6 +65,14 @@ public:
     // does nothing.
     void setStartTlsUsed(bool used) { m_startTlsUsed = used; }
     int silenceTimeout() const { return m_silenceMs; }
+    // The TLS versions offered by the connections opened from now on
+    // (QSsl::TlsV1_2OrLater unless told; nothing older than TLS 1.2 should
+    // be asked for).
+    void setProtocol(QSsl::SslProtocol protocol) { m_protocol = protocol; }
+    QSsl::SslProtocol protocol() const { return m_protocol; }
+    // The TLS version the last connection opened agreed on with the server,
+    // kept after it closed; QSsl::UnknownProtocol until TLS was up.
+    QSsl::SslProtocol sessionProtocol() const { return m_sessionProtocol; }
 
     // What is wrong with these settings before any connection, or "".
     static QString checkSettings(const QString &host, int port, bool tls);
@@ -113,6 +122,8 @@ private:
     bool m_startTlsUsed = true;
     QList<QSslCertificate> m_caCerts;
     bool m_customCa = false;
+    QSsl::SslProtocol m_protocol = QSsl::TlsV1_2OrLater;
+    QSsl::SslProtocol m_sessionProtocol = QSsl::UnknownProtocol;
     int m_silenceMs = 30000;
     QStringList m_sslErrors;
     LineBuffer m_buffer;

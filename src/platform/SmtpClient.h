@@ -70,11 +70,18 @@ public:
     bool secure() const { return m_secure; }
     void setConnectionMode(int mode) { m_mode = mode; } // ConnectionMode; any other value is STARTTLS
     int connectionMode() const { return m_mode; }
-    // The stored TLS kind (1 SSL 3, 3 TLS 1.0, 4 TLS 1.1, 5 TLS 1.2). It is
-    // kept as given, but every kind connects with TLS 1.2 or later: the older
-    // protocols are no longer offered by the TLS library and are unsafe.
+    // The TLS version asked for, by its code: 1 the best version both ends
+    // offer; 0 SSL 2, 2 SSL 3, 3 TLS 1.0, 4 TLS 1.1, 5 TLS 1.2 that version
+    // alone. TLS 1.2 is the floor: the older protocols are unsafe and no
+    // longer offered by the TLS library, so a code below it asks for TLS 1.2
+    // alone, and 1 for TLS 1.2 or later (protocolForType). Any other code
+    // counts as 1.
     void setConnectionType(int type) { m_connectionType = type; }
     int connectionType() const { return m_connectionType; }
+    static QSsl::SslProtocol protocolForType(int type);
+    // The TLS version the last connection agreed on (QSsl::UnknownProtocol
+    // until one was encrypted).
+    QSsl::SslProtocol sessionProtocol() const { return m_link.sessionProtocol(); }
     // An empty user name: no login.
     void setUsername(const QString &user) { m_user = user; }
     QString username() const { return m_user; }

@@ -48,16 +48,19 @@ UiRecorder::~UiRecorder()
 void UiRecorder::Beep()
 {
     ++beeps;
+    events.append(QStringLiteral("beep"));
 }
 
 void UiRecorder::PlainMessage(const QString &text)
 {
     plainMessages.append(text);
+    events.append(QStringLiteral("plain"));
 }
 
 qint16 UiRecorder::MessageDialog(const MessageDialogRequest &request)
 {
     dialogs.append(request);
+    events.append(QStringLiteral("dialog"));
     if (whileShowing)
         whileShowing();
     return dialogAnswers.isEmpty() ? defaultAnswer : dialogAnswers.takeFirst();
@@ -71,6 +74,7 @@ void UiRecorder::WaitForMessagesRead()
 QString UiRecorder::ChooseFile(const FileChooserRequest &request)
 {
     choosers.append(request);
+    events.append(QStringLiteral("chooser"));
     if (whileShowing)
         whileShowing();
     return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();

@@ -88,6 +88,8 @@ public:
     QStringList plainMessages;
     QList<MessageDialogRequest> dialogs;
     QList<FileChooserRequest> choosers;
+    // Every call in the order it came: "beep", "plain", "dialog", "chooser".
+    QStringList events;
 
     // Answers given in order; once used up, dialogs answer `defaultAnswer`
     // and choosers are cancelled.

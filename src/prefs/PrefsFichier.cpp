@@ -1,5 +1,6 @@
 #include "prefs/PrefsFichier.h"
 
+#include "core/AdressesWeb.h"
 #include "core/AppState.h"
 #include "core/Validateurs.h"
 #include "platform/UiServices.h"
@@ -176,7 +177,7 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
             QStringLiteral("Sorry, you used beta version of Sordane and you should read this Web page."), QString(),
             QStringLiteral("Open Web page"), QStringLiteral("I don't care"), QString(), 1, nullptr);
         if (rep == 1)
-            QDesktopServices::openUrl(QUrl(UrlPageTrousseau.toString()));
+            QDesktopServices::openUrl(QUrl(AdressesWeb::PageTrousseau.toString()));
     }
     if (fenetres)
         fenetres->AffCpteMess(m.WinCptMessGlobal, m.AffCpteMess);

@@ -74,7 +74,4 @@ bool EstDossierPortable(const QString &dossierPref, const QString &dossierProgra
 // running program's unless given.
 bool ModeTrousseau(const AppState &app, const QString &dossierProgramme = QString());
 
-// The page opened from the notice shown for a file of a beta version.
-inline constexpr QStringView UrlPageTrousseau = u"https://sordane.example/trousseau.html";
-
 } // namespace Prefs

@@ -66,7 +66,8 @@ const QHash<QString, int> &IndexCles()
 
 // Example values of an account made from defaults: they show the form of each field.
 const QString kAdrExemple = QStringLiteral("moi@exemple.test moi.aussi@exemple.test");
-const QString kUtilExemple = QStringLiteral("identifiant");
+// The user name is the first address's part before "@", as most servers want it.
+const QString kUtilExemple = kAdrExemple.section(u' ', 0, 0).section(u'@', 0, 0);
 const QString kServeurExemple = QStringLiteral("pop.exemple.test");
 const QString kSignatureDefaut = QStringLiteral("--\nSent from Sordane");
 

@@ -12,6 +12,7 @@
 //   postponed  the interface was busy: TimerVerMaJ tries again every 1000 ms
 //   evaluating DrapMenu False, at most one dialog, then idle again
 
+#include "core/AdressesWeb.h"
 #include "update/SocketVerMaJ.h"
 #include "update/VrfVerMaJ.h"
 
@@ -20,10 +21,6 @@
 #include <QTimer>
 #include <QUrl>
 
-// The version file's address. Its folder sits beside the versions' history
-// page "Sordane_AffV.html".
-inline constexpr QLatin1String UrlVerMaJDefaut("https://sordane.invalid/prg/Sordane/Sordane_V.txt");
-
 class VerifMaJ : public QObject
 {
     Q_OBJECT
@@ -31,7 +28,7 @@ class VerifMaJ : public QObject
 public:
     explicit VerifMaJ(QObject *parent = nullptr);
 
-    // The version file's address; UrlVerMaJDefaut unless set.
+    // The version file's address; AdressesWeb::FichierVersion unless set.
     void SetUrl(const QUrl &url) { m_url = url; }
     QUrl Url() const { return m_url; }
     // The program's short version; the application's version unless set.
@@ -63,7 +60,7 @@ private:
     SocketVerMaJ *m_socket = nullptr;
     QTimer *m_timer = nullptr;
     VueVerMaJ *m_vue = nullptr;
-    QUrl m_url{QString(UrlVerMaJDefaut)};
+    QUrl m_url{AdressesWeb::FichierVersion.toString()};
     QString m_version;
     bool m_relancer = false;
 };

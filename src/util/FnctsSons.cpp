@@ -7,12 +7,10 @@
 #include "platform/TickClock.h"
 #include "platform/UiServices.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
+#include <thread>
 
 namespace Fncts {
 
@@ -51,19 +49,16 @@ void BeepNbT(qint16 n)
     if (n <= 0)
         return;
     platform::Ui().Beep();
-    if (n == 1)
-        return;
-    if (!QCoreApplication::instance()) {
-        // No event loop to time the others: they sound at once.
-        for (qint16 i = 1; i < n; ++i)
-            platform::Ui().Beep();
-        return;
+    for (qint16 i = 1; i < n; ++i) {
+        // A plain sleep, not the event loop: a beep left to a timer would
+        // sound over the box that follows, and a nested loop would run
+        // handlers in the middle of the caller's error path. The clock
+        // decides, as a sleep may end a little early.
+        const qint64 end = platform::Ticks() + TicksBetweenBeeps;
+        for (qint64 now = platform::Ticks(); now < end; now = platform::Ticks())
+            std::this_thread::sleep_for(std::chrono::milliseconds(msForTicks(end - now)));
+        platform::Ui().Beep();
     }
-    // Each later beep on its own timer, 10 ticks after the one before; the
-    // services are asked at the time of each beep.
-    for (qint16 i = 1; i < n; ++i)
-        QTimer::singleShot(std::chrono::milliseconds(msForTicks(i * TicksBetweenBeeps)), QCoreApplication::instance(),
-                           [] { platform::Ui().Beep(); });
 }
 
 QCoro::Task<> PlayT(platform::Sound *sound, bool waitEnd)

@@ -21,6 +21,7 @@ using testsupport::SmtpFixture;
 
 Q_DECLARE_METATYPE(SmtpFixture::Mode)
 Q_DECLARE_METATYPE(SmtpFixture::Auth)
+Q_DECLARE_METATYPE(QSsl::SslProtocol)
 
 namespace {
 
@@ -117,6 +118,8 @@ private slots:
     void initTestCase();
     void realServer_data();
     void realServer();
+    void tlsVersionAsked_data();
+    void tlsVersionAsked();
     void stopThenSendDeliversExactlyOne_data();
     void stopThenSendDeliversExactlyOne();
     void queuedMessagesEachGo();
@@ -263,6 +266,53 @@ void TstSmtpClient::realServer()
     QCOMPARE(QString::fromUtf8(body), kBody);
     for (const QByteArray &line : got.raw.split('\n'))
         QVERIFY2(line.size() <= 78, line.constData());
+}
+
+void TstSmtpClient::tlsVersionAsked_data()
+{
+    QTest::addColumn<SmtpFixture::Mode>("serverMode");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSsl::SslProtocol>("protocol"); // what the client agrees on
+    QTest::addColumn<QString>("serverSaw");          // what the server's TLS library reports
+
+    // The server offers TLS 1.2 and 1.3.
+    using M = SmtpFixture::Mode;
+    const QString v12 = QStringLiteral("TLSv1.2"), v13 = QStringLiteral("TLSv1.3");
+    QTest::newRow("1, best offered, STARTTLS") << M::StartTls << 1 << QSsl::TlsV1_3 << v13;
+    QTest::newRow("1, best offered, TLS from the start") << M::Tls << 1 << QSsl::TlsV1_3 << v13;
+    QTest::newRow("3 TLS 1.0: the floor, 1.2") << M::StartTls << 3 << QSsl::TlsV1_2 << v12;
+    QTest::newRow("4 TLS 1.1: the floor, 1.2") << M::Tls << 4 << QSsl::TlsV1_2 << v12;
+    QTest::newRow("5 TLS 1.2, STARTTLS") << M::StartTls << 5 << QSsl::TlsV1_2 << v12;
+    QTest::newRow("5 TLS 1.2, TLS from the start") << M::Tls << 5 << QSsl::TlsV1_2 << v12;
+    QTest::newRow("2 SSL 3: the floor, 1.2") << M::Tls << 2 << QSsl::TlsV1_2 << v12;
+    QTest::newRow("an unknown code counts as 1") << M::StartTls << 9 << QSsl::TlsV1_3 << v13;
+}
+
+// The stored TLS kind decides which versions the connection offers.
+void TstSmtpClient::tlsVersionAsked()
+{
+    QFETCH(SmtpFixture::Mode, serverMode);
+    QFETCH(int, type);
+    QFETCH(QSsl::SslProtocol, protocol);
+    QFETCH(QString, serverSaw);
+
+    SmtpFixture smtp;
+    smtp.setMode(serverMode);
+    QVERIFY2(smtp.start(), qPrintable(smtp.errorString()));
+    SmtpClient client;
+    setUp(client, smtp.port(), true, serverMode == SmtpFixture::Mode::Tls ? 1 : 0);
+    client.setConnectionType(type);
+    client.setCaCertificates(smtp.caCertificates());
+    Recorder rec(&client);
+    QCOMPARE(client.sessionProtocol(), QSsl::UnknownProtocol);
+
+    client.enqueue(simpleMail(QStringLiteral("bob@example.org"), QStringLiteral("TLS")));
+    client.send();
+    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 15000);
+    QCOMPARE(rec.log.first(), QStringLiteral("sent"));
+    QCOMPARE(client.sessionProtocol(), protocol);
+    QTRY_COMPARE(smtp.messages().size(), 1);
+    QCOMPARE(smtp.messages().first().info.value(QLatin1String("tls_version")).toString(), serverSaw);
 }
 
 void TstSmtpClient::stopThenSendDeliversExactlyOne_data()

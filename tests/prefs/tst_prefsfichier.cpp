@@ -174,6 +174,9 @@ private Q_SLOTS:
         QVERIFY(Prefs::PrefsCharger(app, m, &fen));
         QCOMPARE(m.Comptes.size(), 1);
         QCOMPARE(m.Comptes[0].UserCpte, QStringLiteral("Compte par défaut"));
+        QCOMPARE(m.Comptes[0].UserEmail, QStringLiteral("moi@exemple.test moi.aussi@exemple.test"));
+        QCOMPARE(m.Comptes[0].UserNameIn, QStringLiteral("moi"));
+        QCOMPARE(m.Comptes[0].PopServer, QStringLiteral("pop.exemple.test"));
         QVERIFY(app.AffHelpTag);
         QCOMPARE(app.HistMaxTaille, 200);
         QCOMPARE(app.DateDerLaunch, kLancement);
@@ -202,8 +205,7 @@ private Q_SLOTS:
         PrefsModel m;
         QVERIFY(Prefs::PrefsCharger(app, m));
         QCOMPARE(m.Comptes.size(), 1); // never an empty account table
-        QTRY_COMPARE(ui.beeps, 3);
-        QCOMPARE(ui.plainMessages.size(), 1);
+        QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
         QVERIFY(ui.plainMessages[0].startsWith(
             QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")));
 

@@ -35,6 +35,7 @@ public:
 
     // One accepted message: its bytes as received after DATA (dot-unstuffed)
     // and what the server noted: "mail_from", "rcpt_tos" (array), "tls",
+    // "tls_version" (the version agreed on: "TLSv1.2", "TLSv1.3", or null),
     // "auth" (the mechanism used, or null), and what Python's own mail
     // parser reads in it: "subject", "from", "to", "cc" (decoded),
     // "bcc_header" (bool), "content_type", "charset", "body" (decoded).

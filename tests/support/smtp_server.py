@@ -7,7 +7,7 @@ is killed or its standard input closes.
 
 Each accepted message is written to the output folder as NNNN.eml (the bytes
 as received after DATA, dot-unstuffed, CR LF line ends) and NNNN.json (the
-envelope, the session's TLS and login, and what Python's own mail parser
+envelope, the session's TLS, its version and login, and what Python's own mail parser
 reads in the message: decoded subject, addresses and body). The JSON file is
 renamed into place last, so its presence means the message is complete.
 """
@@ -60,6 +60,9 @@ class Handler:
             "tls": self.mode == "tls" or session.ssl is not None,
             "auth": session.auth_data if isinstance(session.auth_data, str) else None,
         }
+        # The TLS version the session agreed on ("TLSv1.2", "TLSv1.3"), or null.
+        tls_object = server.transport.get_extra_info("ssl_object") if server.transport else None
+        info["tls_version"] = tls_object.version() if tls_object is not None else None
         try:
             msg = BytesParser(policy=policy.default).parsebytes(raw)
             info["subject"] = str(msg.get("subject", ""))

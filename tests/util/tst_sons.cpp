@@ -71,7 +71,6 @@ private Q_SLOTS:
     void pauseInWorkerEndsWithKill();
     void beeps_data();
     void beeps();
-    void beepsAreSpaced();
     void soundFilesThatNeverLoad_data();
     void soundFilesThatNeverLoad();
     void soundLength_data();
@@ -177,28 +176,25 @@ void TstSons::beeps_data()
     QTest::newRow("three") << 3 << 3;
 }
 
+// The beeps before an error box: every one has sounded, 10 ticks apart,
+// when the call returns, so the box the caller opens next comes after them.
 void TstSons::beeps()
 {
     QFETCH(int, n);
     QFETCH(int, beeps);
-    platform::UiRecorder ui;
-    QElapsedTimer clock;
-    clock.start();
-    Fncts::BeepNbT(qint16(n));
-    QVERIFY(clock.elapsed() < 10); // returns at once
-    QCOMPARE(ui.beeps, qMin(beeps, 1));
-    QTest::qWait(500);
-    QCOMPARE(ui.beeps, beeps);
-}
-
-void TstSons::beepsAreSpaced()
-{
     BeepClock ui;
-    Fncts::BeepNbT(3);
-    QTRY_COMPARE(ui.at.size(), 3);
-    const qint64 first = ui.at.at(0);
-    QVERIFY2(ui.at.at(1) - first >= 10 && ui.at.at(1) - first <= 14, qPrintable(QString::number(ui.at.at(1) - first)));
-    QVERIFY2(ui.at.at(2) - first >= 20 && ui.at.at(2) - first <= 24, qPrintable(QString::number(ui.at.at(2) - first)));
+    Fncts::BeepNbT(qint16(n));
+    platform::Ui().PlainMessage(QStringLiteral("the error"));
+    QStringList attendu;
+    for (int i = 0; i < beeps; ++i)
+        attendu << QStringLiteral("beep");
+    attendu << QStringLiteral("plain");
+    QCOMPARE(ui.events, attendu);
+    for (int i = 1; i < ui.at.size(); ++i)
+        QVERIFY2(ui.at.at(i) - ui.at.at(i - 1) >= 10, qPrintable(QString::number(ui.at.at(i) - ui.at.at(i - 1))));
+    // Nothing comes later from a timer.
+    QTest::qWait(100);
+    QCOMPARE(ui.events, attendu);
 }
 
 void TstSons::soundFilesThatNeverLoad_data()

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the about window shows and opens, without any widget. The maker's
-// addresses are placeholders until the program has a home.
+// What the about window shows and opens, without any widget. The makers'
+// addresses are core/AdressesWeb.h's.
 
 #include <QString>
 #include <QStringView>
@@ -9,10 +9,6 @@
 
 namespace ReglesInfos {
 
-inline constexpr QStringView AdresseWeb = u"https://sordane.invalid/";
-inline constexpr QStringView AdresseEmail = u"auteurs@sordane.invalid";
-// The page the logo opens.
-inline constexpr QStringView PageLogo = u"https://sordane.invalid/auteurs.html";
 // The copyright line begins with the holder of the program.
 inline constexpr QStringView Copyright = u"© 2024 Les auteurs de Sordane";
 // The licence paragraph that ends the about text.

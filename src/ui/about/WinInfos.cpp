@@ -1,5 +1,6 @@
 #include "ui/about/WinInfos.h"
 
+#include "core/AdressesWeb.h"
 #include "core/Ressources.h"
 #include "ui/about/ReglesInfos.h"
 #include "ui/common/Controles.h"
@@ -85,9 +86,9 @@ WinInfos::WinInfos(QWidget *parent) : FenetreModale(Taille, parent)
     m_StaticTextNomProg = m.Controle(texte(QStringLiteral("Sordane"), 16, true, Qt::AlignHCenter), this,
                                      QStringLiteral("StaticTextNomProg"), GenreControle::Label, {111, 139, 208, 36},
                                      LT, 4);
-    m_Email2 = m.Controle(lien(ReglesInfos::AdresseEmail.toString(), Qt::AlignRight), this, QStringLiteral("Email2"),
+    m_Email2 = m.Controle(lien(AdressesWeb::EmailAuteurs.toString(), Qt::AlignRight), this, QStringLiteral("Email2"),
                           GenreControle::Label, {250, 375, 160, 12}, LT, 5);
-    m_Web2 = m.Controle(lien(ReglesInfos::AdresseWeb.toString(), Qt::AlignLeft), this, QStringLiteral("Web2"),
+    m_Web2 = m.Controle(lien(AdressesWeb::Site.toString(), Qt::AlignLeft), this, QStringLiteral("Web2"),
                         GenreControle::Label, {20, 375, 190, 12}, LT, 6);
     m_CanvIcon = m.Controle(new Canvas, this, QStringLiteral("CanvIcon"), GenreControle::Canvas, {151, 14, 128, 128},
                             LT, 7);
@@ -108,7 +109,7 @@ WinInfos::WinInfos(QWidget *parent) : FenetreModale(Taille, parent)
     lier(m_Email2, &WinInfos::OnEmail2, [this] {
         return ReglesInfos::Mailto(m_Email2->text(), QCoreApplication::applicationVersion(), Fncts::TypeCompil());
     });
-    lier(m_CanvDevLogo, &WinInfos::OnDevLogo, [] { return QUrl(ReglesInfos::PageLogo.toString()); });
+    lier(m_CanvDevLogo, &WinInfos::OnDevLogo, [] { return QUrl(AdressesWeb::PageAuteurs.toString()); });
 }
 
 WinInfos::~WinInfos() = default;

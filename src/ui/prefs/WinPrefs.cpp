@@ -484,11 +484,12 @@ void WinPrefs::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    // Escape asks for a close, which the window refuses with a beep.
-    case Qt::Key_Escape:
         FenetreModale::keyPressEvent(e);
         return;
     default:
+        // Every other key, Escape included, is consumed here: the window
+        // closes only through Ok, so Escape must not reach the dialog's
+        // reject(), whose close the guard would refuse with a beep.
         e->accept();
     }
 }

@@ -445,9 +445,11 @@ private Q_SLOTS:
         QCOMPARE(b.comptes.size(), 4);
         const FicheCpte &c = b.comptes.at(3);
         QCOMPARE(c.UserCpte, QStringLiteral("Nouveau Compte 4"));
-        QCOMPARE(c.UserEmail, EditionComptes::AdresseExemple() + QStringLiteral("1"));
-        QCOMPARE(c.UserNameIn, EditionComptes::UtilisateurExemple() + QStringLiteral("1"));
-        QCOMPARE(c.PopServer, EditionComptes::ServeurExemple());
+        // The example values, the user name the address's part before "@",
+        // both numbered alike.
+        QCOMPARE(c.UserEmail, QStringLiteral("moi@exemple.test moi.aussi@exemple.test1"));
+        QCOMPARE(c.UserNameIn, QStringLiteral("moi1"));
+        QCOMPARE(c.PopServer, QStringLiteral("pop.exemple.test"));
         QVERIFY(c.UserPassIn.isEmpty() && c.UserNameOut.isEmpty() && c.UserPassOut.isEmpty() && c.SmtpServer.isEmpty());
         QCOMPARE(c.PortEmail, quint16(110));
         QCOMPARE(c.PortSmtp, quint16(25));
@@ -473,7 +475,8 @@ private Q_SLOTS:
         // A second default add while the first keeps its login: number 2.
         b.e.BevButtAdd_Action();
         QCOMPARE(b.services.nomsDemandes.last(), QStringLiteral("Nouveau Compte 5|Créer Compte"));
-        QCOMPARE(b.comptes.at(4).UserNameIn, EditionComptes::UtilisateurExemple() + QStringLiteral("2"));
+        QCOMPARE(b.comptes.at(4).UserNameIn, QStringLiteral("moi2"));
+        QCOMPARE(b.comptes.at(4).UserEmail, QStringLiteral("moi@exemple.test moi.aussi@exemple.test2"));
         // Nothing asked about the new account's unsaved state: it is as stored.
         QVERIFY(ui.dialogs.isEmpty());
         QVERIFY(b.cartes.isEmpty());
@@ -652,9 +655,8 @@ private Q_SLOTS:
             QVERIFY(b.services.nomsDemandes.isEmpty());
             QCOMPARE(ui.plainMessages,
                      QStringList{QStringLiteral("Error ! Please contact the authors.\nWinPref, 1000 Accounts max!")});
-            QTRY_COMPARE(ui.beeps, 3);
-            QTest::qWait(300);
-            QCOMPARE(ui.beeps, 3);
+            // The three beeps, then the box.
+            QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
             QCOMPARE(b.e.TampIndex, 0);
         }
     }
@@ -773,7 +775,8 @@ private Q_SLOTS:
         QCOMPARE(b.comptes.at(0).NbMessage, -1);
         QCOMPARE(b.e.Lignes(), QStringList{QStringLiteral("Compte par défaut")});
         QCOMPARE(b.e.Selection(), 0);
-        QCOMPARE(b.T(Champ::UserEmail), EditionComptes::AdresseExemple());
+        QCOMPARE(b.T(Champ::UserEmail), QStringLiteral("moi@exemple.test moi.aussi@exemple.test"));
+        QCOMPARE(b.T(Champ::UserNameIn), QStringLiteral("moi"));
         QCOMPARE(b.T(Champ::UserPassIn), QString());
         QCOMPARE(b.T(Champ::PortIn), QStringLiteral("110"));
         QCOMPARE(b.T(Champ::SSLTypeIn), QStringLiteral("1"));

@@ -495,22 +495,57 @@ private Q_SLOTS:
             w.close();
             QCOMPARE(ui.beeps, 1);
             QVERIFY(w.isVisible());
-            QTest::keyClick(&w, Qt::Key_Escape);
-            QCOMPARE(ui.beeps, 2);
-            QVERIFY(w.isVisible());
             // The application quits: refused the same way.
             QVERIFY(!Fenetres::QuitterApplication());
-            QCOMPARE(ui.beeps, 3);
-            QVERIFY(w.isVisible());
-            // Other keys do nothing.
-            QTest::keyClick(&w, Qt::Key_X);
+            QCOMPARE(ui.beeps, 2);
             QVERIFY(w.isVisible());
             QVERIFY(m_env.journal.isEmpty());
             QVERIFY(!Fncts::DrapMenu);
             w.PushButtonOk()->click();
         });
-        QCOMPARE(ui.beeps, 3);
+        QCOMPARE(ui.beeps, 2);
         QCOMPARE(m_env.journal.count(QStringLiteral("PrefsSauver")), 1);
+    }
+
+    // Escape, and any key no control takes, is consumed by the window
+    // without a beep, wherever the focus is; the window stays open.
+    void touchesConsommees_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<int>("touche");
+        QTest::newRow("Escape, the window") << QStringLiteral("fenetre") << int(Qt::Key_Escape);
+        QTest::newRow("Escape, the focus canvas") << QStringLiteral("canevas") << int(Qt::Key_Escape);
+        QTest::newRow("Escape, a text field") << QStringLiteral("champ") << int(Qt::Key_Escape);
+        QTest::newRow("Escape, the account menu") << QStringLiteral("menu") << int(Qt::Key_Escape);
+        QTest::newRow("X, the window") << QStringLiteral("fenetre") << int(Qt::Key_X);
+    }
+
+    void touchesConsommees()
+    {
+        QFETCH(QString, cible);
+        QFETCH(int, touche);
+        UiRecorder ui;
+        WinPrefs w(m_env, m_services);
+        Pendant(w, [&] {
+            QWidget *vers = &w;
+            if (cible == QLatin1String("canevas"))
+                vers = w.CanvFocus();
+            else if (cible == QLatin1String("champ"))
+                vers = w.EditFieldUserNameIn();
+            else if (cible == QLatin1String("menu"))
+                vers = w.PopupMenuCompte();
+            vers->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(vers, Qt::Key(touche));
+            QCoreApplication::processEvents();
+            QCOMPARE(ui.beeps, 0);
+            QVERIFY(ui.plainMessages.isEmpty() && ui.dialogs.isEmpty());
+            QVERIFY(w.isVisible());
+            QVERIFY(w.DrapMovableModal);
+            QCOMPARE(w.PopupMenuCompte()->currentIndex(), 0);
+            w.PushButtonOk()->click();
+        });
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ui.beeps, 0);
     }
 
     void boutonsDesOptions()

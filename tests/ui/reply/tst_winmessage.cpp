@@ -399,11 +399,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tls");
         QTest::addColumn<int>("smtpMode");
         QTest::addColumn<QString>("authVue");
+        QTest::addColumn<int>("typeSSL");
+        QTest::addColumn<QString>("versionVue"); // the TLS version the server saw
         using M = SmtpFixture::Mode;
         using A = SmtpFixture::Auth;
-        QTest::newRow("plain, no login") << M::Plain << A::None << false << 0 << "";
-        QTest::newRow("STARTTLS, AUTH PLAIN") << M::StartTls << A::Plain << true << 0 << "PLAIN";
-        QTest::newRow("TLS from the start, AUTH LOGIN") << M::Tls << A::Login << true << 1 << "LOGIN";
+        QTest::newRow("plain, no login") << M::Plain << A::None << false << 0 << "" << 1 << "";
+        QTest::newRow("STARTTLS, AUTH PLAIN, SSL type 5") << M::StartTls << A::Plain << true << 0 << "PLAIN" << 5
+                                                          << "TLSv1.2";
+        QTest::newRow("TLS from the start, AUTH LOGIN, SSL type 1") << M::Tls << A::Login << true << 1 << "LOGIN" << 1
+                                                                    << "TLSv1.3";
     }
 
     void envoi()
@@ -413,6 +417,8 @@ private Q_SLOTS:
         QFETCH(bool, tls);
         QFETCH(int, smtpMode);
         QFETCH(QString, authVue);
+        QFETCH(int, typeSSL);
+        QFETCH(QString, versionVue);
         QVERIFY2(SmtpFixture::available(), "/usr/bin/python3 with python3-aiosmtpd and openssl are needed");
         SmtpFixture smtp;
         smtp.setMode(mode);
@@ -426,6 +432,7 @@ private Q_SLOTS:
         c.PortSmtp = smtp.port();
         c.SecureSLout = tls;
         c.SmtpMode = qint16(smtpMode);
+        c.SSLTypeOut = qint16(typeSSL);
         c.Authentif = auth != SmtpFixture::Auth::None;
         c.UserNameOut = QStringLiteral("alice");
         c.UserPassOut = QStringLiteral("s3cret");
@@ -466,6 +473,7 @@ private Q_SLOTS:
         QCOMPARE(corps.trimmed(), QString::fromUtf8("Bonjour Zoé,\n.\nFrom here on.\n\nA. Dupré\nService"));
         QCOMPARE(info.value("tls").toBool(), tls);
         QCOMPARE(info.value("auth").toString(), authVue);
+        QCOMPARE(info.value("tls_version").toString(), versionVue);
     }
 
     void arretPuisEnvoi()
