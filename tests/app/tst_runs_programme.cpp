@@ -258,7 +258,7 @@ private Q_SLOTS:
             QCOMPARE(ui.dialogs.size(), 0);
             QTRY_COMPARE(ui.statusAuBip.count(Localisation::Txt_PurgeAutoSansHist()), 3);
             QCOMPARE(win()->Infos()->text(), Localisation::Txt_PurgeAutoSansHist());
-            QCOMPARE(m_infos.count(Localisation::Txt_PurgeAutoSansHist()), 1);
+            QTRY_COMPARE(m_infos.count(Localisation::Txt_PurgeAutoSansHist()), 1);
             QCOMPARE(finPurge.count(), 0);
         } else {
             QCOMPARE(ui.dialogs.size(), boitesAvant + 1);
