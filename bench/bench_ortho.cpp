@@ -4,9 +4,11 @@
 // - a keystroke in the middle of a 2,000-line reply, with and without the
 //   checking (Arg 1 / 0): the difference is what the checking costs a
 //   keystroke (target: under 5 ms);
-// - a paste of 1 MB into the area: the time until the lines shown are
-//   checked (the paste itself included: "premier_affichage_ms"), and until
-//   the whole text is (checked at idle moments: "tout_ms").
+// - a paste of 1 MB into the area, without and with the checking: the time
+//   until the lines shown are checked (the paste itself included:
+//   "premier_affichage_ms"), until the whole text is (checked at idle
+//   moments: "tout_ms"), and the longest the event loop was held meanwhile
+//   ("pause_max_ms").
 #include "platform/SpellHighlighter.h"
 #include "ui/common/Controles.h"
 #include "util/Orthographe.h"
@@ -100,13 +102,14 @@ void BM_FrappeReponse2000Lignes(benchmark::State &state)
 
 void BM_Collage1Mo(benchmark::State &state)
 {
+    const bool ortho = state.range(0) != 0;
     const QString colle = texte(1 << 20, 1 << 30);
-    double premier = 0, tout = 0;
+    double premier = 0, tout = 0, pause = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto zone = zoneDeReponse(true);
+        auto zone = zoneDeReponse(ortho);
         zone->setPlainText(QStringLiteral("Bonjour,\n"));
-        attendre([&] { return !zone->VerifOrtho()->isPending(); });
+        attendre([&] { return !ortho || !zone->VerifOrtho()->isPending(); });
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
@@ -114,9 +117,16 @@ void BM_Collage1Mo(benchmark::State &state)
         t.start();
         zone->insertPlainText(colle);
         zone->ensureCursorVisible();
-        attendre([&] { return montresVerifies(*zone); });
+        QCoreApplication::processEvents();
+        attendre([&] { return !ortho || montresVerifies(*zone); });
         premier += t.nsecsElapsed() / 1e6;
-        attendre([&] { return !zone->VerifOrtho()->isPending(); });
+        // The rest at idle moments: the longest the event loop is held.
+        while (ortho && zone->VerifOrtho()->isPending() && t.elapsed() < 60000) {
+            QElapsedTimer tour;
+            tour.start();
+            QCoreApplication::processEvents();
+            pause = qMax(pause, tour.nsecsElapsed() / 1e6);
+        }
         tout += t.nsecsElapsed() / 1e6;
 
         state.PauseTiming();
@@ -125,12 +135,13 @@ void BM_Collage1Mo(benchmark::State &state)
     }
     state.counters["premier_affichage_ms"] = premier / double(state.iterations());
     state.counters["tout_ms"] = tout / double(state.iterations());
+    state.counters["pause_max_ms"] = pause;
 }
 
 } // namespace
 
 BENCHMARK(BM_FrappeReponse2000Lignes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_Collage1Mo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Collage1Mo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

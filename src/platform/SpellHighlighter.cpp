@@ -3,6 +3,9 @@
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -79,15 +82,27 @@ void SpellHighlighter::highlightBlock(const QString &text)
         e = new EtatParagraphe;
         setCurrentBlockUserData(e);
     }
+    update(*e, text, c);
+    for (const SpellChecker::Range &f : std::as_const(e->fautes))
+        setFormat(int(f.start), int(f.length), m_format);
+    if (e->jusqua < text.size() && !m_inIdle) {
+        m_behindWalk = true;
+        scheduleIdle();
+    }
+}
+
+void SpellHighlighter::update(QTextBlockUserData &donnees, const QString &text, SpellChecker *c)
+{
+    auto &e = static_cast<EtatParagraphe &>(donnees);
     const qsizetype n = text.size();
-    if (e->generation != m_generation) {
-        e->generation = m_generation;
-        e->fautes.clear();
-        e->jusqua = 0;
-    } else if (e->texte != text) {
+    if (e.generation != m_generation) {
+        e.generation = m_generation;
+        e.fautes.clear();
+        e.jusqua = 0;
+    } else if (e.texte != text) {
         // What changed: between the common start and the common end of the
         // old and new texts, widened to whole chunks (to the blanks).
-        const QString &ancien = e->texte;
+        const QString &ancien = e.texte;
         const qsizetype m = ancien.size();
         qsizetype debut = 0;
         while (debut < n && debut < m && ancien[debut] == text[debut])
@@ -99,9 +114,9 @@ void SpellHighlighter::highlightBlock(const QString &text)
         const SpellChecker::Range zone = SpellChecker::chunkAround(text, debut, n - fin);
         const qsizetype a = zone.start;
         const qsizetype b = zone.start + zone.length;
-        if (a < e->jusqua) {
+        if (a < e.jusqua) {
             QList<SpellChecker::Range> fautes;
-            for (const SpellChecker::Range &f : std::as_const(e->fautes)) {
+            for (const SpellChecker::Range &f : std::as_const(e.fautes)) {
                 if (f.start + f.length <= a)
                     fautes.append(f);
             }
@@ -110,35 +125,29 @@ void SpellHighlighter::highlightBlock(const QString &text)
                 // them move with the text.
                 fautes.append(c->misspelled(text, a, b));
                 m_budget -= b - a;
-                for (const SpellChecker::Range &f : std::as_const(e->fautes)) {
+                for (const SpellChecker::Range &f : std::as_const(e.fautes)) {
                     if (f.start >= b - ecart)
                         fautes.append({f.start + ecart, f.length});
                 }
-                e->jusqua = qMax(b, e->jusqua + ecart);
+                e.jusqua = qMax(b, e.jusqua + ecart);
             } else {
                 // A change too large to check now: from it on, the
                 // paragraph waits.
-                e->jusqua = a;
+                e.jusqua = a;
             }
-            e->fautes = fautes;
+            e.fautes = fautes;
         }
     }
-    e->texte = text;
+    e.texte = text;
 
-    if (e->jusqua < n && m_budget > 0) {
+    if (e.jusqua < n && m_budget > 0) {
         // Up to the budget, and on to the end of the chunk it falls in.
-        const qsizetype borne = qMin(n, e->jusqua + m_budget);
+        const qsizetype borne = qMin(n, e.jusqua + m_budget);
         const SpellChecker::Range morceau = SpellChecker::chunkAround(text, borne, borne);
         const qsizetype fin = morceau.start + morceau.length;
-        e->fautes.append(c->misspelled(text, e->jusqua, fin));
-        m_budget -= fin - e->jusqua;
-        e->jusqua = fin;
-    }
-    for (const SpellChecker::Range &f : std::as_const(e->fautes))
-        setFormat(int(f.start), int(f.length), m_format);
-    if (e->jusqua < n && !m_inIdle) {
-        m_behindWalk = true;
-        scheduleIdle();
+        e.fautes.append(c->misspelled(text, e.jusqua, fin));
+        m_budget -= fin - e.jusqua;
+        e.jusqua = fin;
     }
 }
 
@@ -172,15 +181,57 @@ SpellChecker::Range SpellHighlighter::misspelledAt(int position) const
     return {};
 }
 
-bool SpellHighlighter::checkPending(const QTextBlock &block, const QElapsedTimer &clock)
+bool SpellHighlighter::checkPending(QTextBlock block, const QElapsedTimer &clock)
 {
     while (!isChecked(block)) {
-        if (clock.elapsed() >= IdleMilliseconds)
+        if (idleSpent(clock))
             return false;
         m_budget = IdleSlice;
-        rehighlightBlock(block);
+        QTextLayout *mise = block.layout();
+        if (!mise->preeditAreaText().isEmpty()) {
+            // Text being composed by an input method: the highlighter's own
+            // way keeps its formats.
+            rehighlightBlock(block);
+            continue;
+        }
+        auto *e = etat(block);
+        if (!e) {
+            e = new EtatParagraphe;
+            block.setUserData(e);
+        }
+        update(*e, block.text(), m_checker);
+        // The marks are set on the paragraph's layout here, and the document
+        // told once for the paragraphs of one idle moment (see idleStep):
+        // each telling lays out the rest of the document again.
+        QList<QTextLayout::FormatRange> marques;
+        for (const SpellChecker::Range &f : std::as_const(e->fautes))
+            marques.append({int(f.start), int(f.length), m_format});
+        const QList<QTextLayout::FormatRange> avant = mise->formats();
+        const bool pareil = std::equal(avant.cbegin(), avant.cend(), marques.cbegin(), marques.cend(),
+                                       [](const QTextLayout::FormatRange &x, const QTextLayout::FormatRange &y) {
+                                           return x.start == y.start && x.length == y.length && x.format == y.format;
+                                       });
+        if (pareil)
+            continue;
+        mise->setFormats(marques);
+        m_dirtyStart = m_dirtyStart < 0 ? block.position() : qMin(m_dirtyStart, block.position());
+        m_dirtyEnd = qMax(m_dirtyEnd, block.position() + block.length());
     }
     return true;
+}
+
+bool SpellHighlighter::idleSpent(const QElapsedTimer &clock) const
+{
+    // Laying out the paragraphs whose marks changed costs more than finding
+    // the marks: it counts too.
+    return clock.elapsed() >= IdleMilliseconds || (m_dirtyStart >= 0 && m_dirtyEnd - m_dirtyStart >= IdleRelayout);
+}
+
+void SpellHighlighter::flushDirty()
+{
+    if (m_dirtyStart >= 0 && document())
+        document()->markContentsDirty(m_dirtyStart, m_dirtyEnd - m_dirtyStart);
+    m_dirtyStart = m_dirtyEnd = -1;
 }
 
 void SpellHighlighter::idleStep()
@@ -193,7 +244,10 @@ void SpellHighlighter::idleStep()
     QElapsedTimer clock;
     clock.start();
     m_inIdle = true;
-    const auto fini = qScopeGuard([this] { m_inIdle = false; });
+    const auto fini = qScopeGuard([this] {
+        flushDirty();
+        m_inIdle = false;
+    });
 
     // What is shown first.
     if (m_shown) {
@@ -205,6 +259,7 @@ void SpellHighlighter::idleStep()
         }
     }
     // Then the rest, in order, from where the walk stopped.
+    flushDirty();
     for (;;) {
         QTextBlock b = doc->findBlockByNumber(m_walk);
         if (!b.isValid()) {
@@ -215,7 +270,7 @@ void SpellHighlighter::idleStep()
             continue;
         }
         for (int vus = 0; b.isValid(); b = b.next(), ++vus) {
-            if (!checkPending(b, clock) || (vus % 256 == 255 && clock.elapsed() >= IdleMilliseconds)) {
+            if (!checkPending(b, clock) || (vus % 256 == 255 && idleSpent(clock))) {
                 m_walk = b.blockNumber();
                 return;
             }

@@ -60,6 +60,9 @@ public:
     // and the time an idle moment may take.
     static constexpr int IdleSlice = 4000;
     static constexpr int IdleMilliseconds = 8;
+    // Characters of paragraphs whose marks changed, laid out again at the
+    // end of one idle moment.
+    static constexpr int IdleRelayout = 16000;
 
 Q_SIGNALS:
     // Everything waiting was checked.
@@ -73,7 +76,12 @@ private:
     void startPass();
     void scheduleIdle();
     void idleStep();
-    bool checkPending(const QTextBlock &block, const QElapsedTimer &clock);
+    // Brings a paragraph's checking up to date after a change (only around
+    // the change when it was checked before), within the budget.
+    void update(QTextBlockUserData &state, const QString &text, SpellChecker *c);
+    bool checkPending(QTextBlock block, const QElapsedTimer &clock);
+    bool idleSpent(const QElapsedTimer &clock) const;
+    void flushDirty();
     void recheckAll();
 
     CheckerSource m_source;
@@ -94,6 +102,10 @@ private:
     QTimer m_idle;
     int m_walk = 0;
     bool m_behindWalk = false;
+    // The run of paragraphs whose marks changed at this idle moment, whose
+    // layout is still to be told.
+    int m_dirtyStart = -1;
+    int m_dirtyEnd = -1;
 };
 
 } // namespace platform
