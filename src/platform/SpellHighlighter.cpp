@@ -83,8 +83,11 @@ void SpellHighlighter::highlightBlock(const QString &text)
         setCurrentBlockUserData(e);
     }
     update(*e, text, c);
-    for (const SpellChecker::Range &f : std::as_const(e->fautes))
-        setFormat(int(f.start), int(f.length), m_format);
+    const int enCours = m_wordInProgress ? m_wordInProgress() - currentBlock().position() : -1;
+    for (const SpellChecker::Range &f : std::as_const(e->fautes)) {
+        if (!(f.start <= enCours && enCours <= f.start + f.length))
+            setFormat(int(f.start), int(f.length), m_format);
+    }
     if (e->jusqua < text.size() && !m_inIdle) {
         m_behindWalk = true;
         scheduleIdle();
@@ -203,9 +206,12 @@ bool SpellHighlighter::checkPending(QTextBlock block, const QElapsedTimer &clock
         // The marks are set on the paragraph's layout here, and the document
         // told once for the paragraphs of one idle moment (see idleStep):
         // each telling lays out the rest of the document again.
+        const int enCours = m_wordInProgress ? m_wordInProgress() - block.position() : -1;
         QList<QTextLayout::FormatRange> marques;
-        for (const SpellChecker::Range &f : std::as_const(e->fautes))
-            marques.append({int(f.start), int(f.length), m_format});
+        for (const SpellChecker::Range &f : std::as_const(e->fautes)) {
+            if (!(f.start <= enCours && enCours <= f.start + f.length))
+                marques.append({int(f.start), int(f.length), m_format});
+        }
         const QList<QTextLayout::FormatRange> avant = mise->formats();
         const bool pareil = std::equal(avant.cbegin(), avant.cend(), marques.cbegin(), marques.cend(),
                                        [](const QTextLayout::FormatRange &x, const QTextLayout::FormatRange &y) {

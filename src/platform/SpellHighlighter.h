@@ -40,6 +40,12 @@ public:
     // others when the checking goes on at idle moments.
     void setShownBlocks(std::function<std::pair<int, int>()> shown) { m_shown = std::move(shown); }
 
+    // The document position of the word being typed (the caret's, just
+    // after a letter was typed; -1 when none): a wrong word there is not
+    // marked until the user leaves it, as on the desktop. Whoever gives it
+    // has the paragraph highlighted again when the word is left.
+    void setWordInProgress(std::function<int()> position) { m_wordInProgress = std::move(position); }
+
     // The checker in use; null until a text needed one, or when none exists.
     SpellChecker *checker() const { return m_checker; }
 
@@ -88,6 +94,7 @@ private:
     QPointer<SpellChecker> m_checker;
     bool m_loaded = false;
     std::function<std::pair<int, int>()> m_shown;
+    std::function<int()> m_wordInProgress;
     QTextCharFormat m_format;
 
     // The current pass over changed paragraphs and what it may still check.

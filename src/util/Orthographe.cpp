@@ -67,6 +67,11 @@ platform::SpellChecker *Verificateur()
     return e.verificateur.get();
 }
 
+bool EstCharge()
+{
+    return etat().verificateur != nullptr;
+}
+
 bool AjouterMot(const QString &mot)
 {
     platform::SpellChecker *v = Verificateur();

@@ -27,6 +27,9 @@ platform::SpellChecker *Verificateur();
 // then French.
 QStringList Langues();
 
+// The dictionary was loaded (a text area needed it).
+bool EstCharge();
+
 // Adds `mot` to the user's words, kept in the current preferences folder.
 // False when the file could not be written: the word is right until the
 // program ends, and the user is told (a box naming the file).

@@ -118,6 +118,8 @@ private Q_SLOTS:
         m_win = WinMain::Instance();
         QTRY_VERIFY(m_app->initProg);
         QCOMPARE(premier.prefs, 1);
+        // The spelling dictionary waits for a text that needs it.
+        QVERIFY(!Orthographe::EstCharge());
         QVERIFY(Fncts::DrapMenu);
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "lienOuvert");
 
@@ -262,9 +264,9 @@ private Q_SLOTS:
     }
 
     // The reply's text checks its spelling with the French dictionary: a
-    // wrong word is underlined, a suggestion of its menu replaces it, and a
-    // word added to the dictionary is no longer marked (and is kept in the
-    // preferences folder).
+    // wrong word is underlined once typed, a suggestion of its menu replaces
+    // it, and a word added to the dictionary is no longer marked (and is
+    // kept in the preferences folder).
     void orthographeDeLaReponse()
     {
         platform::UiRecorder ui;
@@ -280,14 +282,18 @@ private Q_SLOTS:
             if (!w)
                 return;
             TextArea *zone = w->TxtAreaMessage();
-            QTest::keyClicks(zone, QStringLiteral("Merci pour le devsi, Sordanix."));
-            QTest::qWaitFor([&] { return soulignes(zone).size() == 2; }, 10000);
+            // The word being typed is marked only once the caret leaves it.
+            QTest::keyClicks(zone, QStringLiteral("Merci pour le devsi"));
+            marques << soulignes(zone).join(QLatin1Char(','));
+            QTest::keyClicks(zone, QStringLiteral(", Sordanix. frute"));
+            marques << soulignes(zone).join(QLatin1Char(','));
+            QTest::keyClick(zone, Qt::Key_Home);
             marques << soulignes(zone).join(QLatin1Char(','));
             choisi << choisirDansLeMenu(zone, 14, QStringLiteral("devis"));
             texte << zone->toPlainText();
             marques << soulignes(zone).join(QLatin1Char(','));
             choisi << choisirDansLeMenu(zone, 21, Localisation::Txt_AjouterAuDico());
-            QTest::qWaitFor([&] { return soulignes(zone).isEmpty(); }, 10000);
+            QTest::qWaitFor([&] { return soulignes(zone).size() == 1; }, 10000);
             marques << soulignes(zone).join(QLatin1Char(','));
             w->PushButtonCancel()->click();
         });
@@ -303,9 +309,9 @@ private Q_SLOTS:
         QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton);
         QLocale::setDefault(avant);
         QVERIFY(garde.isActive());
-        QCOMPARE(marques, (QStringList{"devsi,Sordanix", "Sordanix", ""}));
+        QCOMPARE(marques, (QStringList{"", "devsi,Sordanix", "devsi,Sordanix,frute", "Sordanix,frute", "frute"}));
         QCOMPARE(choisi, (QList<bool>{true, true}));
-        QCOMPARE(texte, QStringList{"Merci pour le devis, Sordanix.\nAnn"});
+        QCOMPARE(texte, QStringList{"Merci pour le devis, Sordanix. frute\nAnn"});
         QFile liste(QDir(m_app->DossierPref).filePath(Orthographe::NomFichMotsPerso.toString()));
         QVERIFY(liste.open(QIODevice::ReadOnly));
         QCOMPARE(liste.readAll(), QByteArray("Sordanix\n"));

@@ -117,6 +117,8 @@ private:
     void AjouterMenuOrtho(QMenu *menu, int position);
 
     platform::SpellHighlighter *m_ortho = nullptr;
+    // Where the caret stands just after a letter typed: the word being typed.
+    int m_motEnCours = -1;
 };
 
 // Hands a click on a cell of `view` to `cellClick` (row, column, and the

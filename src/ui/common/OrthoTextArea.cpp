@@ -18,10 +18,30 @@ void TextArea::SetVerifOrtho(bool on)
     if (!on) {
         delete m_ortho;
         m_ortho = nullptr;
+        m_motEnCours = -1;
         return;
     }
-    m_ortho = new platform::SpellHighlighter(document(), [] { return Orthographe::Verificateur(); });
+    m_ortho = new platform::SpellHighlighter(nullptr, [] { return Orthographe::Verificateur(); });
     m_ortho->setParent(this);
+    // The word being typed is not marked until the caret leaves it. Told
+    // before the highlighter hears of the change: connected before it is
+    // given the document.
+    connect(document(), &QTextDocument::contentsChange, m_ortho, [this](int position, int, int ajoutes) {
+        const int caret = textCursor().position();
+        m_motEnCours = ajoutes > 0 && ajoutes <= 2 && caret == position + ajoutes
+                    && document()->characterAt(caret - 1).isLetterOrNumber()
+                ? caret
+                : -1;
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, m_ortho, [this] {
+        if (m_motEnCours < 0 || textCursor().position() == m_motEnCours)
+            return;
+        const QTextBlock quitte = document()->findBlock(m_motEnCours);
+        m_motEnCours = -1;
+        m_ortho->rehighlightBlock(quitte);
+    });
+    m_ortho->setWordInProgress([this] { return m_motEnCours; });
+    m_ortho->setDocument(document());
     m_ortho->setShownBlocks([this] {
         const QRect r = viewport()->rect();
         return std::pair<int, int>(cursorForPosition(r.topLeft()).blockNumber(),
