@@ -86,6 +86,19 @@ bool choisirDansLeMenu(TextArea *zone, int position, const QString &texte)
     return trouve;
 }
 
+// Lets the compose window go when `garde` fires, `ms` from now.
+void lacherApres(QTimer &garde, int ms)
+{
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] {
+        if (WinMessage *w = WinMessage::Ouverte()) {
+            w->DrapMovableModal = false;
+            w->Close();
+        }
+    });
+    garde.start(ms);
+}
+
 FicheCpte compte(const QString &nom, const QString &signature)
 {
     FicheCpte c;
@@ -233,14 +246,7 @@ private Q_SLOTS:
         });
         // Whatever happens, the modal window is let go after ten seconds.
         QTimer garde;
-        garde.setSingleShot(true);
-        connect(&garde, &QTimer::timeout, this, [] {
-            if (WinMessage *w = WinMessage::Ouverte()) {
-                w->DrapMovableModal = false;
-                w->Close();
-            }
-        });
-        garde.start(10000);
+        lacherApres(garde, 10000);
         QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier);
         QVERIFY(garde.isActive());
         QCOMPARE(vu, (QStringList{a, cc, "", objet, QString::number(compte), QString::number(compte), corps, "14", "0",
@@ -298,14 +304,7 @@ private Q_SLOTS:
             w->PushButtonCancel()->click();
         });
         QTimer garde;
-        garde.setSingleShot(true);
-        connect(&garde, &QTimer::timeout, this, [] {
-            if (WinMessage *w = WinMessage::Ouverte()) {
-                w->DrapMovableModal = false;
-                w->Close();
-            }
-        });
-        garde.start(30000);
+        lacherApres(garde, 30000);
         QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton);
         QLocale::setDefault(avant);
         QVERIFY(garde.isActive());
