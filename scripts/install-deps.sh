@@ -14,6 +14,9 @@ PACKAGES=(
   libgmime-3.0-dev
   # text conversion for names Qt refuses
   libicu-dev
+  # spell checking of the reply and the signature: Hunspell and the French
+  # dictionary (used when the user's own language has none installed)
+  libhunspell-dev hunspell-fr
   # time-zone data for local dates (and the date tests across zones)
   tzdata
   # glyphs the windows show, and the condensed face their captions are set in

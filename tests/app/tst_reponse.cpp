@@ -19,13 +19,20 @@
 #include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
 #include "ui/reply/WinMessage.h"
+#include "util/Localisation.h"
+#include "util/Orthographe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -40,6 +47,57 @@ const QList<Ligne> lignes{
     {"1", "Perso", "bob@la.fr", "Re: Salut", "moi@ici.fr", ""},
     {"2", "Ancien compte", "Eve <eve@la.fr>", "Hé ho", "", "fred@la.fr"},
 };
+
+// The words of a text area underlined as wrong.
+QStringList soulignes(const TextArea *zone)
+{
+    QStringList out;
+    for (QTextBlock b = zone->document()->begin(); b.isValid(); b = b.next()) {
+        for (const QTextLayout::FormatRange &f : b.layout()->formats()) {
+            if (f.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                out << b.text().mid(f.start, f.length);
+        }
+    }
+    return out;
+}
+
+// Right-clicks the word starting at `position` of the area and triggers the
+// item `texte` of the menu that opens; false when there is no such item.
+bool choisirDansLeMenu(TextArea *zone, int position, const QString &texte)
+{
+    QTextCursor c(zone->document());
+    c.setPosition(position + 1);
+    const QPoint p = zone->cursorRect(c).center();
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, p, zone->viewport()->mapToGlobal(p));
+    QCoreApplication::sendEvent(zone->viewport(), &clic);
+    QMenu *menu = zone->findChild<QMenu *>();
+    if (!menu)
+        return false;
+    bool trouve = false;
+    for (QAction *a : menu->actions()) {
+        if (a->text() == texte && a->isEnabled()) {
+            a->trigger();
+            trouve = true;
+            break;
+        }
+    }
+    menu->close();
+    delete menu;
+    return trouve;
+}
+
+// Lets the compose window go when `garde` fires, `ms` from now.
+void lacherApres(QTimer &garde, int ms)
+{
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] {
+        if (WinMessage *w = WinMessage::Ouverte()) {
+            w->DrapMovableModal = false;
+            w->Close();
+        }
+    });
+    garde.start(ms);
+}
 
 FicheCpte compte(const QString &nom, const QString &signature)
 {
@@ -73,6 +131,8 @@ private Q_SLOTS:
         m_win = WinMain::Instance();
         QTRY_VERIFY(m_app->initProg);
         QCOMPARE(premier.prefs, 1);
+        // The spelling dictionary waits for a text that needs it.
+        QVERIFY(!Orthographe::EstCharge());
         QVERIFY(Fncts::DrapMenu);
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "lienOuvert");
 
@@ -186,14 +246,7 @@ private Q_SLOTS:
         });
         // Whatever happens, the modal window is let go after ten seconds.
         QTimer garde;
-        garde.setSingleShot(true);
-        connect(&garde, &QTimer::timeout, this, [] {
-            if (WinMessage *w = WinMessage::Ouverte()) {
-                w->DrapMovableModal = false;
-                w->Close();
-            }
-        });
-        garde.start(10000);
+        lacherApres(garde, 10000);
         QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier);
         QVERIFY(garde.isActive());
         QCOMPARE(vu, (QStringList{a, cc, "", objet, QString::number(compte), QString::number(compte), corps, "14", "0",
@@ -214,6 +267,55 @@ private Q_SLOTS:
         QCOMPARE(m_win->ListBoxMessages()->ColumnWidths(), QStringLiteral("20,30,30,*,2*,2*,120,70,40,0,0,0,0"));
         QVERIFY(!WinMessage::Exists());
         QCOMPARE(ui.beeps, 0);
+    }
+
+    // The reply's text checks its spelling with the French dictionary: a
+    // wrong word is underlined once typed, a suggestion of its menu replaces
+    // it, and a word added to the dictionary is no longer marked (and is
+    // kept in the preferences folder).
+    void orthographeDeLaReponse()
+    {
+        platform::UiRecorder ui;
+        const QLocale avant;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Orthographe::Oublier();
+        m_win->Liste().Lignes().SetSelection({1});
+
+        QStringList marques, texte;
+        QList<bool> choisi;
+        QTimer::singleShot(0, this, [&] {
+            WinMessage *w = WinMessage::Ouverte();
+            if (!w)
+                return;
+            TextArea *zone = w->TxtAreaMessage();
+            // The word being typed is marked only once the caret leaves it.
+            QTest::keyClicks(zone, QStringLiteral("Merci pour le devsi"));
+            marques << soulignes(zone).join(QLatin1Char(','));
+            QTest::keyClicks(zone, QStringLiteral(", Sordanix. frute"));
+            marques << soulignes(zone).join(QLatin1Char(','));
+            QTest::keyClick(zone, Qt::Key_Home);
+            marques << soulignes(zone).join(QLatin1Char(','));
+            choisi << choisirDansLeMenu(zone, 14, QStringLiteral("devis"));
+            texte << zone->toPlainText();
+            marques << soulignes(zone).join(QLatin1Char(','));
+            choisi << choisirDansLeMenu(zone, 21, Localisation::Txt_AjouterAuDico());
+            QTest::qWaitFor([&] { return soulignes(zone).size() == 1; }, 10000);
+            marques << soulignes(zone).join(QLatin1Char(','));
+            w->PushButtonCancel()->click();
+        });
+        QTimer garde;
+        lacherApres(garde, 30000);
+        QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton);
+        QLocale::setDefault(avant);
+        QVERIFY(garde.isActive());
+        QCOMPARE(marques, (QStringList{"", "devsi,Sordanix", "devsi,Sordanix,frute", "Sordanix,frute", "frute"}));
+        QCOMPARE(choisi, (QList<bool>{true, true}));
+        QCOMPARE(texte, QStringList{"Merci pour le devis, Sordanix. frute\nAnn"});
+        QFile liste(QDir(m_app->DossierPref).filePath(Orthographe::NomFichMotsPerso.toString()));
+        QVERIFY(liste.open(QIODevice::ReadOnly));
+        QCOMPARE(liste.readAll(), QByteArray("Sordanix\n"));
+        QTRY_VERIFY(!WinMessage::Exists());
+        QCOMPARE(ui.plainMessages, QStringList{});
     }
 
 private:

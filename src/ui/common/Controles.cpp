@@ -101,6 +101,7 @@ void TextField::focusInEvent(QFocusEvent *e)
 }
 
 // --- TextArea ----------------------------------------------------------------
+// (its spell checking: ui/common/OrthoTextArea.cpp)
 
 TextArea::TextArea(QWidget *parent) : QTextEdit(parent) {}
 
@@ -119,13 +120,18 @@ void TextArea::contextMenuEvent(QContextMenuEvent *e)
     // The menu opens without a nested event loop and deletes itself once closed.
     QMenu *menu = createStandardContextMenu(e->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_ortho) {
+        // A menu asked from the keyboard is about the word at the caret.
+        AjouterMenuOrtho(menu, e->reason() == QContextMenuEvent::Keyboard ? textCursor().position()
+                                                                           : cursorForPosition(e->pos()).position());
+    }
     const QPoint p = viewport()->mapFrom(this, e->pos());
     if (ConstructContextualMenu && !ConstructContextualMenu(menu, p.x(), p.y())) {
         delete menu;
         return;
     }
     connect(menu, &QMenu::triggered, this, [this](QAction *item) {
-        if (ContextualMenuAction)
+        if (ContextualMenuAction && !item->property(ProprieteOrtho).toBool())
             ContextualMenuAction(item);
     });
     menu->popup(e->globalPos());

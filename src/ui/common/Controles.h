@@ -22,6 +22,10 @@ class QAction;
 class QTabBar;
 class QComboBox;
 
+namespace platform {
+class SpellHighlighter;
+}
+
 // A bevel button: never takes the keyboard focus, and its down state
 // (`Value`) is set by the program only: a click alone does not change it.
 class BevelButton : public QPushButton
@@ -93,9 +97,28 @@ public:
     std::function<bool(QMenu *menu, int x, int y)> ConstructContextualMenu;
     std::function<bool(QAction *item)> ContextualMenuAction;
 
+    // Spell checking as the user types (for an editable area): wrong words
+    // underlined, and the contextual menu of one starts with its suggestions
+    // (each replaces it) and "Ajouter au dictionnaire". The program's
+    // dictionary is loaded when the area first holds a text.
+    void SetVerifOrtho(bool on);
+    platform::SpellHighlighter *VerifOrtho() const { return m_ortho; }
+    // The property (true) of the menu items the spell checking adds; they
+    // do not reach ContextualMenuAction.
+    static constexpr const char *ProprieteOrtho = "verifOrtho";
+
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    // Puts the spelling items of the word at `position` (in the text) at the
+    // top of `menu`; nothing when that word is not marked.
+    void AjouterMenuOrtho(QMenu *menu, int position);
+
+    platform::SpellHighlighter *m_ortho = nullptr;
+    // Where the caret stands just after a letter typed: the word being typed.
+    int m_motEnCours = -1;
 };
 
 // Hands a click on a cell of `view` to `cellClick` (row, column, and the

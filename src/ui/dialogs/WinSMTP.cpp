@@ -128,6 +128,7 @@ void WinSMTP::CreateControls()
     m_TextAreaSignat->setTabChangesFocus(true);
     m_TextAreaSignat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_TextAreaSignat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_TextAreaSignat->SetVerifOrtho(true);
     m_StaticTextSignat = m.Controle(etiquette(Localisation::StText_Signat()), this, QStringLiteral("StaticTextSignat"),
                                     GenreControle::Label, {20, 153, 110, 20}, LT, 13);
     m_BevButtIntKey = m.Controle(new BevelButton(QStringLiteral("§")), this, QStringLiteral("BevButtIntKey"),

@@ -109,6 +109,7 @@ void WinMessage::_CreateControls0()
     m_TxtAreaMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_TxtAreaMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_TxtAreaMessage->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_TxtAreaMessage->SetVerifOrtho(true);
 
     m_PushButtonCancel = m.Controle(new QPushButton(Localisation::Btn_Annuler()), this,
                                     QStringLiteral("PushButtonCancel"), G::PushButton, {396, 385, 90, 20},

@@ -96,6 +96,7 @@ private Q_SLOTS:
         QVERIFY(w.PushButtonFermer()->isDefault());
         QVERIFY(w.TextAreaSignat()->tabChangesFocus());
         QVERIFY(!w.TextAreaSignat()->acceptRichText());
+        QVERIFY(w.TextAreaSignat()->VerifOrtho()); // the signature checks its spelling
         QCOMPARE(w.EditFieldUserPassOut()->echoMode(), QLineEdit::Password);
         QCOMPARE(w.EditFieldSSLTypeOut()->maxLength(), 1);
         QCOMPARE(w.EditFieldSMTPMode()->maxLength(), 1);
