@@ -33,6 +33,14 @@ QString LignesSeparees(QString texte)
     return texte;
 }
 
+// A plain box still waiting for the beeps that announce it (not yet open).
+const char *const kAttendBips = "sordaneAttendBips";
+
+bool AttendBips(const QMessageBox *box)
+{
+    return box && box->property(kAttendBips).toBool();
+}
+
 // The dialog is on the list while it shows.
 class SurLaListe
 {
@@ -165,9 +173,21 @@ void QtUiServices::Beep()
     QApplication::beep();
 }
 
+bool QtUiServices::BipsPuisOuvrir()
+{
+    // The beeps that announce a box sound before it opens. The box's own
+    // exec() is a nested event loop already; this short wait just before it
+    // (until the last beep due, a third of a second for three) is the same
+    // kind of wait. A quit asked meanwhile ends it, and the box then does
+    // not open.
+    if (!m_closingForQuit)
+        platform::WaitForBeepsDue();
+    return !m_closingForQuit;
+}
+
 void QtUiServices::PlainMessage(const QString &text)
 {
-    if (m_box && m_box->isVisible()) {
+    if (m_box && (m_box->isVisible() || AttendBips(m_box))) {
         m_box->setText(m_box->text() + QStringLiteral("\n\n") + LignesSeparees(text));
         return;
     }
@@ -177,14 +197,20 @@ void QtUiServices::PlainMessage(const QString &text)
     box->setWindowModality(Qt::ApplicationModal);
     box->setObjectName(QStringLiteral("PlainMessageBox"));
     m_box = box;
-    box->open();
+    // Opened after the beeps that announce it, from the event loop: the
+    // caller goes on at once, as with every plain box (no nested loop).
+    box->setProperty(kAttendBips, true);
+    platform::AfterBeepsDue(box, [box] {
+        box->setProperty(kAttendBips, false);
+        box->open();
+    });
 }
 
 qint16 QtUiServices::MessageDialog(const platform::MessageDialogRequest &request)
 {
     ArrowCursor arrow;
     MyDialogBoxWidget dialog(request);
-    if (m_closingForQuit)
+    if (!BipsPuisOuvrir())
         return platform::DialogNoButton;
     SurLaListe liste(m_dialogs, &dialog);
     dialog.exec();
@@ -208,7 +234,7 @@ QString QtUiServices::ChooseFile(const platform::FileChooserRequest &request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (m_closingForQuit)
+    if (!BipsPuisOuvrir())
         return QString();
     SurLaListe liste(m_dialogs, &dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -219,10 +245,15 @@ QString QtUiServices::ChooseFile(const platform::FileChooserRequest &request)
 
 void QtUiServices::WaitForMessagesRead()
 {
-    if (!m_box || !m_box->isVisible() || m_closingForQuit)
+    if (!m_box || !(m_box->isVisible() || AttendBips(m_box)) || m_closingForQuit)
         return;
     const QString ecran = QGuiApplication::platformName();
     if (!m_waitWithoutScreen && (ecran == QLatin1String("offscreen") || ecran == QLatin1String("minimal")))
+        return;
+    // A box still waiting for its beeps opens after them, then is read.
+    if (AttendBips(m_box))
+        platform::WaitForBeepsDue();
+    if (!m_box || !m_box->isVisible())
         return;
     QEventLoop attente;
     QObject::connect(m_box, &QObject::destroyed, &attente, &QEventLoop::quit);
@@ -234,6 +265,11 @@ void QtUiServices::CloseAllForQuit()
 {
     // Once set, nothing new opens either: every later dialog answers 0 at once.
     m_closingForQuit = true;
+    // A plain box still waiting for its beeps never opens; a dialog waiting
+    // for them goes on, and answers 0 without showing.
+    if (AttendBips(m_box))
+        delete m_box.data();
+    platform::StopWaitingForBeeps();
     for (const QPointer<QDialog> &d : std::as_const(m_dialogs)) {
         if (auto *boite = qobject_cast<MyDialogBoxWidget *>(d.data()))
             boite->closeWithoutAnswer();

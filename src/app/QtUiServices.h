@@ -56,7 +56,8 @@ private:
 //
 // A plain message box never runs a nested event loop: it opens and returns,
 // and messages that arrive while one shows are added to it, so a burst of
-// problems gives one box. Before the program ends it waits for that box to
+// problems gives one box. While beeps are due (Fncts::BeepNbT), it opens
+// from the event loop after the last one. Before the program ends it waits for that box to
 // be read (where there is a screen to read it on).
 //
 // The message dialog and the file choosers are modal to the whole
@@ -64,7 +65,8 @@ private:
 // thread. They are reached only through Fncts::MyDialogBox, MyDialogLoad and
 // MyDialogSave, from GUI code answering the user (never from a worker, which
 // posts a request to the dispatcher instead). While one shows, the mouse
-// pointer is the standard arrow.
+// pointer is the standard arrow. While beeps are due, they let the event
+// loop run until the last has sounded, then open.
 class QtUiServices : public platform::UiServices
 {
 public:
@@ -80,6 +82,9 @@ public:
     void SetWaitWithoutScreen(bool on) { m_waitWithoutScreen = on; }
 
 private:
+    // Waits for the beeps due; whether the box may still open (no quit asked).
+    bool BipsPuisOuvrir();
+
     QPointer<QMessageBox> m_box;
     QList<QPointer<QDialog>> m_dialogs; // the message dialogs and choosers showing
     bool m_waitWithoutScreen = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -66,8 +67,32 @@ UiServices &Ui();
 // Installs services (not owned); null puts the silent default back.
 void SetUi(UiServices *services);
 
+// Beeps still to sound. Fncts::BeepNbT sounds its first beep at once and the
+// others from timers, and notes them here; a box asked for meanwhile opens
+// after the last of them, as the beeps announce it.
+//
+// `count` more beeps are due, the last one by the tick `lastBy`; a later tick
+// moves the deadline on (a count of 0 only moves it, for a beep that came late).
+void NoteBeepsDue(int count, qint64 lastBy);
+// One of the beeps due has sounded; with the last, the boxes waiting open.
+void NoteBeepSounded();
+// The tick by which the last beep due should sound; 0 when none is due.
+qint64 BeepsDueUntil();
+// Calls `then` once the beeps due have sounded: at once when none is due,
+// else from the event loop right after the last one, or half a second past
+// the deadline should a beep never come. Not called if `context` is gone.
+void AfterBeepsDue(QObject *context, std::function<void()> then);
+// Lets the event loop run until the beeps due have sounded (as above);
+// returns at once when none is due. For a box about to open modally.
+void WaitForBeepsDue();
+// Everything waiting for beeps goes on at once (a quit that nothing may hold
+// up); the beeps themselves still sound.
+void StopWaitingForBeeps();
+
 // Services for tests: records every call and answers from a script, never
-// blocking. Installs itself while it lives (restoring what was installed
+// waiting for an answer. As the real boxes do, a box asked for while beeps
+// are due lets the event loop run until the last has sounded, then is
+// recorded. Installs itself while it lives (restoring what was installed
 // before).
 class UiRecorder : public UiServices
 {

@@ -189,11 +189,12 @@ QCoro::Task<> Pause(quint16 ticks);
 QCoro::Task<> Pause(platform::CoopThread &thread, quint16 ticks);
 
 // `n` system beeps (through platform::Ui()): the first at once, each further
-// one 10 ticks after the one before; returns after the last, so that the box
-// a caller shows next opens after every beep. The spacing is the one wait
-// that holds the event loop, (n - 1) x 10 ticks (a third of a second for the
-// three beeps before an error box): no handler runs between the beeps and
-// the box. Nothing for n of 0 or less.
+// one 10 ticks after the one before, from a timer. Returns at once: the event
+// loop goes on between the beeps. The beeps still due are noted with the
+// services (platform::NoteBeepsDue), and a box asked for meanwhile (message
+// dialog, plain message box, file chooser) opens after the last, so that
+// "three beeps, then the box" holds for a caller that shows its box right
+// after the call. Nothing for n of 0 or less.
 void BeepNbT(qint16 n);
 
 // Plays a sound under the program-wide rate limit: a request that comes 5

@@ -7,10 +7,12 @@
 #include "platform/TickClock.h"
 #include "platform/UiServices.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
-#include <thread>
 
 namespace Fncts {
 
@@ -25,6 +27,29 @@ qint64 msForTicks(qint64 ticks)
 
 // The one stamp of the program's sounds.
 LimiteSon g_limite;
+
+// The next of `restants` beeps, at the tick `a`; the ones after it follow,
+// each 10 ticks after the one before.
+void BipSuivant(qint16 restants, qint64 a)
+{
+    const qint64 reste = qMax<qint64>(1, a - platform::Ticks());
+    QTimer::singleShot(std::chrono::milliseconds(msForTicks(reste)), QCoreApplication::instance(), [restants, a] {
+        // A timer may end a little early: the clock decides.
+        const qint64 now = platform::Ticks();
+        if (now < a) {
+            BipSuivant(restants, a);
+            return;
+        }
+        // The services are asked at the time of each beep.
+        platform::Ui().Beep();
+        if (restants > 1) {
+            // A late beep moves the ones after it, and the deadline, on.
+            platform::NoteBeepsDue(0, now + (restants - 1) * TicksBetweenBeeps);
+            BipSuivant(qint16(restants - 1), now + TicksBetweenBeeps);
+        }
+        platform::NoteBeepSounded();
+    });
+}
 
 } // namespace
 
@@ -49,16 +74,19 @@ void BeepNbT(qint16 n)
     if (n <= 0)
         return;
     platform::Ui().Beep();
-    for (qint16 i = 1; i < n; ++i) {
-        // A plain sleep, not the event loop: a beep left to a timer would
-        // sound over the box that follows, and a nested loop would run
-        // handlers in the middle of the caller's error path. The clock
-        // decides, as a sleep may end a little early.
-        const qint64 end = platform::Ticks() + TicksBetweenBeeps;
-        for (qint64 now = platform::Ticks(); now < end; now = platform::Ticks())
-            std::this_thread::sleep_for(std::chrono::milliseconds(msForTicks(end - now)));
-        platform::Ui().Beep();
+    if (n == 1)
+        return;
+    if (!QCoreApplication::instance()) {
+        // No event loop to time the others: they sound at once.
+        for (qint16 i = 1; i < n; ++i)
+            platform::Ui().Beep();
+        return;
     }
+    // The others from timers, so that the event loop goes on between them;
+    // a box asked for meanwhile waits for the last (platform::UiServices).
+    const qint64 now = platform::Ticks();
+    platform::NoteBeepsDue(n - 1, now + (n - 1) * TicksBetweenBeeps);
+    BipSuivant(qint16(n - 1), now + TicksBetweenBeeps);
 }
 
 QCoro::Task<> PlayT(platform::Sound *sound, bool waitEnd)
