@@ -2,6 +2,7 @@
 // dialog answered, cancelled, escaped and closed, with the flags checked
 // while it shows and after.
 #include "app/QtUiServices.h"
+#include "platform/TickClock.h"
 #include "util/Fncts.h"
 
 #include <QApplication>
@@ -76,6 +77,21 @@ private:
     bool m_passed = false;
 };
 
+// The real services, counting the beeps and noting one that sounds while a
+// box shows.
+class BeepingServices : public QtUiServices
+{
+public:
+    void Beep() override
+    {
+        ++beeps;
+        if (QApplication::activeModalWidget())
+            overABox = true;
+    }
+    int beeps = 0;
+    bool overABox = false;
+};
+
 } // namespace
 
 class TstMyDialogBox : public QObject
@@ -93,6 +109,10 @@ private Q_SLOTS:
     void lineBreaks_data();
     void lineBreaks();
     void closedForQuit();
+    void beepsThenTheBox_data();
+    void beepsThenTheBox();
+    void quitWhileTheBoxWaitsForItsBeeps();
+    void plainMessageReadBeforeTheEnd_data();
     void plainMessageReadBeforeTheEnd();
 
 private:
@@ -368,22 +388,116 @@ void TstMyDialogBox::closedForQuit()
     QTRY_VERIFY(!findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox")));
 }
 
+// The three beeps of an error, then its box: the box opens once the last
+// beep has sounded, never under one.
+void TstMyDialogBox::beepsThenTheBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("message dialog") << "dialog";
+    QTest::newRow("plain message box") << "plain";
+    QTest::newRow("file chooser") << "chooser";
+}
+
+void TstMyDialogBox::beepsThenTheBox()
+{
+    QFETCH(QString, box);
+    BeepingServices services;
+    platform::SetUi(&services);
+    Bound bound;
+    int beepsWhenShown = -1;
+    whenShown(
+        [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown)
+                return false;
+            beepsWhenShown = services.beeps;
+            shown->close();
+            return true;
+        },
+        1000);
+    Fncts::BeepNbT(3);
+    if (box == QLatin1String("dialog")) {
+        QCOMPARE(int(Fncts::MyDialogBox(QStringLiteral("Erreur"), QString(), QStringLiteral("Ok"), QString(),
+                                        QString(), 1)),
+                 0);
+    } else if (box == QLatin1String("chooser")) {
+        QTemporaryDir dir;
+        QCOMPARE(Fncts::MyDialogLoad(dir.path(), QStringLiteral("Titre"), QString()), QString());
+    } else {
+        // The plain box never holds its caller: it opens later, from the
+        // event loop.
+        services.PlainMessage(QStringLiteral("Error ! Please contact the authors."));
+        QCOMPARE(services.beeps, 1);
+        QVERIFY(!findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox")));
+        QTRY_VERIFY_WITH_TIMEOUT(beepsWhenShown >= 0, 20000);
+    }
+    platform::SetUi(&m_services);
+    QVERIFY(!bound.passed());
+    QCOMPARE(beepsWhenShown, 3);
+    QVERIFY(!services.overABox);
+    QCOMPARE(services.beeps, 3);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TstMyDialogBox::quitWhileTheBoxWaitsForItsBeeps()
+{
+    // A beep that is long in coming: the quit the system asks for does not
+    // wait for it. The dialog waiting answers 0 without showing, the plain
+    // box waiting never opens.
+    QtUiServices services;
+    platform::SetUi(&services);
+    Bound bound;
+    platform::NoteBeepsDue(1, platform::Ticks() + 600 * platform::TicksPerSecond);
+    services.PlainMessage(QStringLiteral("Une boîte"));
+    bool dialogShown = false;
+    whenShown([&] {
+        dialogShown = dialogShown || findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
+        return false;
+    });
+    QTimer::singleShot(0, [&services] { services.CloseAllForQuit(); });
+    const qint16 answer = Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"),
+                                             QStringLiteral("Annuler"), QString(), 0);
+    platform::NoteBeepSounded();
+    platform::SetUi(&m_services);
+    QVERIFY(!bound.passed());
+    QCOMPARE(int(answer), 0);
+    QVERIFY(!dialogShown);
+    QCOMPARE(platform::BeepsDueUntil(), 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(w->objectName() != QLatin1String("PlainMessageBox") && !qobject_cast<MyDialogBoxWidget *>(w),
+                 qPrintable(w->objectName()));
+}
+
+void TstMyDialogBox::plainMessageReadBeforeTheEnd_data()
+{
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("box showing") << 0;
+    QTest::newRow("box waiting for its beeps") << 3;
+}
+
 void TstMyDialogBox::plainMessageReadBeforeTheEnd()
 {
     // The program ends only once its last box has been read: the wait
-    // returns when the user closes it.
+    // returns when the user closes it. A box still waiting for its beeps
+    // opens after them, and is read too.
+    QFETCH(int, beeps);
     QtUiServices services;
     services.SetWaitWithoutScreen(true);
     Bound bound;
     services.WaitForMessagesRead(); // nothing showing: no wait
+    Fncts::BeepNbT(qint16(beeps));
     services.PlainMessage(QStringLiteral("Impossible to create the Preferences folder."));
     bool read = false;
-    QTimer::singleShot(200, [&read] {
-        if (auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"))) {
+    whenShown(
+        [&read] {
+            auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"));
+            if (!box)
+                return false;
             read = true;
             box->button(QMessageBox::Ok)->click();
-        }
-    });
+            return true;
+        },
+        1000);
     services.WaitForMessagesRead();
     QVERIFY(!bound.passed());
     QVERIFY(read);

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void pauseInWorkerEndsWithKill();
     void beeps_data();
     void beeps();
+    void beepsWithoutABox();
     void soundFilesThatNeverLoad_data();
     void soundFilesThatNeverLoad();
     void soundLength_data();
@@ -195,6 +196,23 @@ void TstSons::beeps()
     // Nothing comes later from a timer.
     QTest::qWait(100);
     QCOMPARE(ui.events, attendu);
+}
+
+// An alert that only writes a status line: the call returns after the first
+// beep, and the event loop goes on between the beeps.
+void TstSons::beepsWithoutABox()
+{
+    BeepClock ui;
+    int beepsWhenLoopRan = -1;
+    QTimer::singleShot(0, [&] { beepsWhenLoopRan = ui.beeps; });
+    Fncts::BeepNbT(3);
+    QCOMPARE(ui.beeps, 1);
+    QVERIFY(platform::BeepsDueUntil() > 0);
+    QTRY_COMPARE(ui.beeps, 3);
+    QCOMPARE(beepsWhenLoopRan, 1);
+    QCOMPARE(platform::BeepsDueUntil(), 0);
+    for (int i = 1; i < ui.at.size(); ++i)
+        QVERIFY2(ui.at.at(i) - ui.at.at(i - 1) >= 10, qPrintable(QString::number(ui.at.at(i) - ui.at.at(i - 1))));
 }
 
 void TstSons::soundFilesThatNeverLoad_data()
