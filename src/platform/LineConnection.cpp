@@ -91,6 +91,20 @@ QString LineConnection::decodeServerText(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+QSsl::SslProtocol LineConnection::protocolForType(int type)
+{
+    switch (type) {
+    case 0: // SSL 2
+    case 2: // SSL 3
+    case 3: // TLS 1.0
+    case 4: // TLS 1.1
+    case 5: // TLS 1.2
+        return QSsl::TlsV1_2;
+    default: // 1: the best both ends offer
+        return QSsl::TlsV1_2OrLater;
+    }
+}
+
 void LineConnection::open(const QString &host, quint16 port, bool tls)
 {
     abort();

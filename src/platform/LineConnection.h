@@ -70,6 +70,13 @@ public:
     // be asked for).
     void setProtocol(QSsl::SslProtocol protocol) { m_protocol = protocol; }
     QSsl::SslProtocol protocol() const { return m_protocol; }
+    // The TLS versions an account's SSL-type code asks for, for both mail
+    // clients: 1 the best version both ends offer; 0 SSL 2, 2 SSL 3, 3 TLS
+    // 1.0, 4 TLS 1.1, 5 TLS 1.2 that version alone. TLS 1.2 is the floor: the
+    // older protocols are unsafe and no longer offered by the TLS library, so
+    // a code below it asks for TLS 1.2 alone, and 1 for TLS 1.2 or later. Any
+    // other code counts as 1.
+    static QSsl::SslProtocol protocolForType(int type);
     // The TLS version the last connection opened agreed on with the server,
     // kept after it closed; QSsl::UnknownProtocol until TLS was up.
     QSsl::SslProtocol sessionProtocol() const { return m_sessionProtocol; }

@@ -82,6 +82,7 @@ void Pop3Client::connectToServer()
     }
 
     m_phase = Phase::Connecting;
+    m_link.setProtocol(LineConnection::protocolForType(m_connectionType));
     m_link.open(m_host, quint16(m_port), m_secure);
     armSilence();
 }

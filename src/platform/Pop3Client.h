@@ -68,11 +68,14 @@ public:
     bool encryptPassword() const { return m_apop; }
     void setSecure(bool tls) { m_secure = tls; } // TLS from the first byte
     bool secure() const { return m_secure; }
-    // The stored TLS kind (1 SSL 3, 3 TLS 1.0, 4 TLS 1.1, 5 TLS 1.2). It is
-    // kept as given, but every kind connects with TLS 1.2 or later: the older
-    // protocols are no longer offered by the TLS library and are unsafe.
+    // The TLS version asked for, by its SSL-type code (1 the best both ends
+    // offer, TLS 1.2 or later; 3, 4, 5 and the other older codes TLS 1.2
+    // alone: LineConnection::protocolForType). Plain POP3 ignores it.
     void setConnectionType(int type) { m_connectionType = type; }
     int connectionType() const { return m_connectionType; }
+    // The TLS version the last connection agreed on (QSsl::UnknownProtocol
+    // until one was encrypted, and for a plain connection).
+    QSsl::SslProtocol sessionProtocol() const { return m_link.sessionProtocol(); }
     // Certificates to trust instead of the system's (tests; a private CA).
     void setCaCertificates(const QList<QSslCertificate> &certs);
     void setSilenceTimeout(int ms) { m_link.setSilenceTimeout(ms); }

@@ -76,20 +76,6 @@ QString SmtpClient::mailer() const
     return name + (version.isEmpty() ? QString() : QLatin1Char(' ') + version) + QStringLiteral(" SMTP ") + name;
 }
 
-QSsl::SslProtocol SmtpClient::protocolForType(int type)
-{
-    switch (type) {
-    case 0: // SSL 2
-    case 2: // SSL 3
-    case 3: // TLS 1.0
-    case 4: // TLS 1.1
-    case 5: // TLS 1.2
-        return QSsl::TlsV1_2;
-    default: // 1: the best both ends offer
-        return QSsl::TlsV1_2OrLater;
-    }
-}
-
 void SmtpClient::enqueue(const OutgoingMail &mail)
 {
     m_queue.enqueue(mail);
@@ -174,7 +160,7 @@ void SmtpClient::startNext()
     m_authLogin = false;
     m_authRetried = false;
     m_phase = Phase::Connecting;
-    m_link.setProtocol(protocolForType(m_connectionType));
+    m_link.setProtocol(LineConnection::protocolForType(m_connectionType));
     m_link.open(m_host, quint16(m_port), tlsFromStart);
     m_link.armSilence(true);
 }

@@ -70,15 +70,11 @@ public:
     bool secure() const { return m_secure; }
     void setConnectionMode(int mode) { m_mode = mode; } // ConnectionMode; any other value is STARTTLS
     int connectionMode() const { return m_mode; }
-    // The TLS version asked for, by its code: 1 the best version both ends
-    // offer; 0 SSL 2, 2 SSL 3, 3 TLS 1.0, 4 TLS 1.1, 5 TLS 1.2 that version
-    // alone. TLS 1.2 is the floor: the older protocols are unsafe and no
-    // longer offered by the TLS library, so a code below it asks for TLS 1.2
-    // alone, and 1 for TLS 1.2 or later (protocolForType). Any other code
-    // counts as 1.
+    // The TLS version asked for, by its SSL-type code (1 the best both ends
+    // offer, TLS 1.2 or later; 3, 4, 5 and the other older codes TLS 1.2
+    // alone: LineConnection::protocolForType).
     void setConnectionType(int type) { m_connectionType = type; }
     int connectionType() const { return m_connectionType; }
-    static QSsl::SslProtocol protocolForType(int type);
     // The TLS version the last connection agreed on (QSsl::UnknownProtocol
     // until one was encrypted).
     QSsl::SslProtocol sessionProtocol() const { return m_link.sessionProtocol(); }

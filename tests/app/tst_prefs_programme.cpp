@@ -11,6 +11,7 @@
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
+#include "platform/Pop3Client.h"
 #include "platform/UiServices.h"
 #include "prefs/PrefsModel.h"
 #include "pop3/SessionPop3.h"
@@ -274,9 +275,16 @@ private Q_SLOTS:
 
         // The Retrieve menu lists the account; a retrieval lists its messages.
         moteur()->Session().SetCaCertificates(dovecot.caCertificates());
+        // The SSL type typed in held the connection to TLS 1.2, though the
+        // server offers 1.3 too.
+        QSsl::SslProtocol version = QSsl::UnknownProtocol;
+        platform::Pop3Client *client = moteur()->Session().TCPSocketPop3();
+        connect(client, &platform::Pop3Client::connectionEstablished, client,
+                [&version, client] { version = client->sessionProtocol(); });
         Relever();
         QCOMPARE(Lignes(), (QStringList{"1 0 Compte par défaut anne message 1", "2 0 Compte par défaut anne message 2"}));
         QCOMPARE(win()->Comptes.at(0).NbMessage, 2);
+        QCOMPARE(version, QSsl::TlsV1_2);
     }
 
     void prefsInutilisablesGardees_data()

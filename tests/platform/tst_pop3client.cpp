@@ -17,6 +17,8 @@ using platform::Pop3Client;
 using testsupport::DovecotFixture;
 using testsupport::ScriptedServer;
 
+Q_DECLARE_METATYPE(QSsl::SslProtocol)
+
 namespace {
 
 const int kSilenceMs = 400;
@@ -421,16 +423,25 @@ void TstPop3Client::dovecot_data()
 {
     QTest::addColumn<bool>("tls");
     QTest::addColumn<bool>("apop");
-    QTest::newRow("plain, USER/PASS") << false << false;
-    QTest::newRow("plain, APOP") << false << true;
-    QTest::newRow("TLS, USER/PASS") << true << false;
-    QTest::newRow("TLS, APOP") << true << true;
+    QTest::addColumn<int>("type");                  // the account's SSL type
+    QTest::addColumn<QSsl::SslProtocol>("protocol"); // the TLS version agreed on
+    // The server offers TLS 1.2 and 1.3; a plain connection has no version
+    // whatever the SSL type says.
+    const auto none = QSsl::UnknownProtocol;
+    QTest::newRow("plain, USER/PASS") << false << false << 5 << none;
+    QTest::newRow("plain, APOP") << false << true << 1 << none;
+    QTest::newRow("TLS, USER/PASS, 1: the best offered") << true << false << 1 << QSsl::TlsV1_3;
+    QTest::newRow("TLS, APOP, 5: TLS 1.2") << true << true << 5 << QSsl::TlsV1_2;
+    QTest::newRow("TLS, USER/PASS, 3 TLS 1.0: the floor, 1.2") << true << false << 3 << QSsl::TlsV1_2;
+    QTest::newRow("TLS, USER/PASS, an unknown code counts as 1") << true << false << 7 << QSsl::TlsV1_3;
 }
 
 void TstPop3Client::dovecot()
 {
     QFETCH(bool, tls);
     QFETCH(bool, apop);
+    QFETCH(int, type);
+    QFETCH(QSsl::SslProtocol, protocol);
     if (!DovecotFixture::available())
         QSKIP("Dovecot cannot run here");
 
@@ -446,7 +457,7 @@ void TstPop3Client::dovecot()
         c.setAddress(fx.host());
         c.setPort(tls ? fx.pop3sPort() : fx.pop3Port());
         c.setSecure(tls);
-        c.setConnectionType(5);
+        c.setConnectionType(type);
         c.setCaCertificates(fx.caCertificates());
         c.setUsername(QStringLiteral("bob"));
         c.setPassword(QStringLiteral("pa ss;wörd"));
@@ -488,6 +499,7 @@ void TstPop3Client::dovecot()
     QCOMPARE(log, (QStringList{"established", "login", "count 3", "top 1", "top 2", "top 3", "deleted 2",
                                "disconnected"}));
     QCOMPARE(encrypted, tls);
+    QCOMPARE(client.sessionProtocol(), protocol);
     QVERIFY(client.quitAcknowledged());
     for (int i = 0; i < 3; ++i)
         QCOMPARE(tops.at(i).subject(), subjects.at(i).toLatin1());

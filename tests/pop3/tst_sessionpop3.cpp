@@ -25,6 +25,8 @@ using platform::MimeMessage;
 using testsupport::DovecotFixture;
 using testsupport::ScriptedServer;
 
+Q_DECLARE_METATYPE(QSsl::SslProtocol)
+
 namespace {
 
 // Short silences keep the suite fast: 30 ticks is half a second.
@@ -58,8 +60,11 @@ public:
         requetes << QStringLiteral("%1 %2").arg(no).arg(texte);
         // The dispatcher: later, on the GUI side, then the worker goes on.
         QTimer::singleShot(0, &session, [this, no, texte] {
-            if (no == 13 && texte.compare(QLatin1String("Open"), Qt::CaseInsensitive) != 0)
+            if (no == 13 && texte.compare(QLatin1String("Open"), Qt::CaseInsensitive) != 0) {
+                // What the client that is let go agreed on.
+                protocoles << session.TCPSocketPop3()->sessionProtocol();
                 session.ReinitSocket();
+            }
             session.RelanceThread();
         });
     }
@@ -166,7 +171,7 @@ public:
         thr.Run();
     }
 
-    void Compte0(quint16 port, bool tls = false, bool apop = false)
+    void Compte0(quint16 port, bool tls = false, bool apop = false, qint16 typeSSL = 4)
     {
         FicheCpte c;
         c.UserCpte = QStringLiteral("Essai");
@@ -176,7 +181,7 @@ public:
         c.UserPassIn = QStringLiteral("secret");
         c.PassCrypt = apop;
         c.SecureSLin = tls;
-        c.SSLTypeIn = 4;
+        c.SSLTypeIn = typeSSL;
         comptes = {c};
         nbMessage = {-1};
     }
@@ -191,6 +196,7 @@ public:
     QList<int> aSupprimer;
     QStringList requetes, infos, sons, recus;
     QList<int> supprimes;
+    QList<QSsl::SslProtocol> protocoles;
     bool ouvert = false;
     bool fini = false;
 };
@@ -241,14 +247,20 @@ void TstSessionPop3::dovecotRetrievalAndPurge_data()
 {
     QTest::addColumn<bool>("tls");
     QTest::addColumn<bool>("apop");
-    QTest::newRow("plain, USER/PASS") << false << false;
-    QTest::newRow("TLS, APOP") << true << true;
+    QTest::addColumn<int>("typeSSL");
+    QTest::addColumn<QSsl::SslProtocol>("protocole"); // the TLS version agreed on
+    // The server offers TLS 1.2 and 1.3.
+    QTest::newRow("plain, USER/PASS") << false << false << 4 << QSsl::UnknownProtocol;
+    QTest::newRow("TLS, APOP, SSL type 4: the floor, 1.2") << true << true << 4 << QSsl::TlsV1_2;
+    QTest::newRow("TLS, USER/PASS, SSL type 1: the best offered") << true << false << 1 << QSsl::TlsV1_3;
 }
 
 void TstSessionPop3::dovecotRetrievalAndPurge()
 {
     QFETCH(bool, tls);
     QFETCH(bool, apop);
+    QFETCH(int, typeSSL);
+    QFETCH(QSsl::SslProtocol, protocole);
     if (!DovecotFixture::available())
         QSKIP("Dovecot cannot run here");
     DovecotFixture fx;
@@ -261,7 +273,7 @@ void TstSessionPop3::dovecotRetrievalAndPurge()
     {
         Banc b;
         b.session.SetCaCertificates(fx.caCertificates());
-        b.Compte0(tls ? fx.pop3sPort() : fx.pop3Port(), tls, apop);
+        b.Compte0(tls ? fx.pop3sPort() : fx.pop3Port(), tls, apop, qint16(typeSSL));
         b.Lancer(false);
         QTRY_VERIFY_WITH_TIMEOUT(b.fini, 20000);
         QVERIFY(b.ouvert);
@@ -273,13 +285,15 @@ void TstSessionPop3::dovecotRetrievalAndPurge()
         QCOMPARE(b.requetes, (QStringList{"3 Connexion… à Essai", "7 Essai", "13 Open", "3 Déconnexion… de Essai",
                                           "13 Close", "7 ", "8 \t"}));
         QVERIFY(!b.etat.Connecte && !b.etat.ConnectEnCours && !b.etat.DeconnectEnCours);
+        // The account's SSL type chose the TLS version.
+        QCOMPARE(b.protocoles, QList<QSsl::SslProtocol>{protocole});
         QVERIFY(ui.dialogs.isEmpty());
         QVERIFY(ui.plainMessages.isEmpty());
     }
     {
         Banc b;
         b.session.SetCaCertificates(fx.caCertificates());
-        b.Compte0(tls ? fx.pop3sPort() : fx.pop3Port(), tls, apop);
+        b.Compte0(tls ? fx.pop3sPort() : fx.pop3Port(), tls, apop, qint16(typeSSL));
         b.aSupprimer = {2};
         b.Lancer(true);
         QTRY_VERIFY_WITH_TIMEOUT(b.fini, 20000);
