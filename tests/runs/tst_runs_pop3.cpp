@@ -568,7 +568,7 @@ void TstRunsPop3::serveurMuet()
     srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS p$").send("+OK").expect("^STAT$")
         .send("+OK 3 400").expect("^TOP 1 20$").sendRaw(ReponseTop(m1)).expect("^TOP 2 20$").silence();
     QVERIFY(srv.listen());
-    BancRuns b;
+    BancRuns b(30); // half a second of silence
     b.AjouterCompte(QStringLiteral("S"), QStringLiteral("127.0.0.1"), srv.port(), QStringLiteral("u"),
                     QStringLiteral("p"));
     QElapsedTimer t;
