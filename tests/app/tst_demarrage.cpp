@@ -509,13 +509,9 @@ private Q_SLOTS:
         demarrer(d.path());
         QTRY_VERIFY(app()->initProg);
         win()->hide();
-        const qint64 activation = platform::Ticks();
-        app()->DerAppTicks = justeApresActivation ? activation : 0;
+        app()->DerAppTicks = justeApresActivation ? platform::Ticks() : 0;
         app()->Event_Reouverture();
-        // (Unless a busy machine held us past the 10 ticks: the rule itself
-        // is tested on given ticks.)
-        if (!justeApresActivation || platform::Ticks() - activation <= 10)
-            QCOMPARE(win()->isVisible(), visible);
+        QCOMPARE(win()->isVisible(), visible);
     }
 
 private:

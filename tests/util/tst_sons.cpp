@@ -179,11 +179,12 @@ void TstSons::beeps()
     QFETCH(int, n);
     QFETCH(int, beeps);
     platform::UiRecorder ui;
-    // The first at once, the others later, each on its own timer.
+    QElapsedTimer clock;
+    clock.start();
     Fncts::BeepNbT(qint16(n));
+    QVERIFY(clock.elapsed() < 10); // returns at once
     QCOMPARE(ui.beeps, qMin(beeps, 1));
-    QTRY_COMPARE(ui.beeps, beeps);
-    QTest::qWait(400);
+    QTest::qWait(500);
     QCOMPARE(ui.beeps, beeps);
 }
 
@@ -192,10 +193,9 @@ void TstSons::beepsAreSpaced()
     BeepClock ui;
     Fncts::BeepNbT(3);
     QTRY_COMPARE(ui.at.size(), 3);
-    // Never sooner than 10 ticks apart (a busy machine may make them later).
     const qint64 first = ui.at.at(0);
-    QVERIFY2(ui.at.at(1) - first >= 10, qPrintable(QString::number(ui.at.at(1) - first)));
-    QVERIFY2(ui.at.at(2) - first >= 20, qPrintable(QString::number(ui.at.at(2) - first)));
+    QVERIFY2(ui.at.at(1) - first >= 10 && ui.at.at(1) - first <= 14, qPrintable(QString::number(ui.at.at(1) - first)));
+    QVERIFY2(ui.at.at(2) - first >= 20 && ui.at.at(2) - first <= 24, qPrintable(QString::number(ui.at.at(2) - first)));
 }
 
 void TstSons::soundFilesThatNeverLoad_data()
