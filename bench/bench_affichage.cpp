@@ -85,12 +85,25 @@ int Recevoir(WinMain *w, const QByteArray &brut)
     return w->Liste().Lignes().ListCount() - 1;
 }
 
+// One ordinary message taken in, shown and recorded in the history window,
+// so that loading fonts, converters and windows is paid before any figure.
+void Echauffer()
+{
+    WinMain *w = Fenetre();
+    Recevoir(w, QByteArrayLiteral("From: a@b.test\r\nTo: moi@ici.test\r\nSubject: Bonjour\r\n\r\nCorps\r\n"));
+    Vider();
+    AppSt()->HistMessSupp = QStringLiteral("Objet : Bonjour\r\n");
+    WinLog::Instance();
+    Vider();
+    WinLog::Instance()->close();
+    Vider();
+}
+
 void Affichage(benchmark::State &state, const QByteArray &brut)
 {
     WinMain *w = Fenetre();
     QElapsedTimer t;
     double intake = 0, clic = 0, historique = 0;
-    int n = 0;
     for (auto _ : state) {
         t.start();
         const int r = Recevoir(w, brut);
@@ -116,7 +129,6 @@ void Affichage(benchmark::State &state, const QByteArray &brut)
         historique = std::max(historique, double(t.nsecsElapsed()) / 1e6);
         WinLog::Instance()->close();
         Vider();
-        ++n;
     }
     state.counters["releve_ms"] = intake;
     state.counters["clic_ms"] = clic;
@@ -133,6 +145,7 @@ int main(int argc, char **argv)
     platform::UiRecorder ui;
     AppState etat;
     etat.CreerTabEncod();
+    Echauffer();
     for (const testsupport::MessageHostile &m : testsupport::MessagesHostiles(Taille)) {
         benchmark::RegisterBenchmark(("affichage 1MB/" + std::string(m.nom)).c_str(), Affichage, m.brut)
             ->Unit(benchmark::kMillisecond)
