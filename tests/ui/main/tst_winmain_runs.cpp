@@ -135,16 +135,13 @@ private Q_SLOTS:
 
         platform::UiRecorder ui;
         m_app.ValSlidPause = 1;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = false;
-        WinMain::SetLieuxPrefs(m_portable.path(), QString());
-        WinMain *win = WinMain::Instance();
-
         // The program's own runs are installed, and their session is the
         // one the session window stands for.
-        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
-        QVERIFY(moteur);
-        QTRY_VERIFY(Fncts::DrapMenu); // the end of start-up has run
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(win->BevButtRelever()->text(), QStringLiteral("Relever"));
 
         FicheCpte c;
@@ -230,13 +227,11 @@ private Q_SLOTS:
         platform::UiRecorder ui;
         m_app.ValSlidPause = 1;
         m_app.MotsGras = true;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = false;
-        WinMain::SetLieuxPrefs(m_portable.path(), QString());
-        WinMain *win = WinMain::Instance();
-        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
-        QVERIFY(moteur);
-        QTRY_VERIFY(Fncts::DrapMenu); // start-up has ended
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
         win->show();
         QVERIFY(QTest::qWaitForWindowExposed(win));
 
@@ -353,13 +348,11 @@ private Q_SLOTS:
         const QString fin = QString::fromLatin1(testsupport::FinDuChamp);
 
         platform::UiRecorder ui;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = false;
-        WinMain::SetLieuxPrefs(m_portable.path(), QString());
-        WinMain *win = WinMain::Instance();
-        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
-        QVERIFY(moteur);
-        QTRY_VERIFY(Fncts::DrapMenu);
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
         FicheCpte c;
         c.UserCpte = QStringLiteral("ANN");
         c.UserEmail = QStringLiteral("moi@ici.test");
@@ -414,6 +407,19 @@ private Q_SLOTS:
     }
 
 private:
+    // The program's main window with its own runs, once its start-up has
+    // ended.
+    void ouvrir(WinMain *&win, MoteurRunsWinMain *&moteur)
+    {
+        Fncts::ArretUrg = false;
+        Fncts::DrapMenu = false;
+        WinMain::SetLieuxPrefs(m_portable.path(), QString());
+        win = WinMain::Instance();
+        moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
+        QVERIFY(moteur);
+        QTRY_VERIFY(Fncts::DrapMenu);
+    }
+
     AppState m_app;
     QTemporaryDir m_portable;
 };
