@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 #include "util/Fncts.h"
 #include "util/Localisation.h"
+#include "util/TexteAffiche.h"
 
 #include <QLocale>
 
@@ -73,6 +74,25 @@ QString Num(qint64 n)
 }
 
 } // namespace
+
+AffichageMess AffichageMontre(const AffichageMess &a)
+{
+    const TexteAffiche::Coupe coupe(a.texte);
+    if (!coupe.Coupee())
+        return a;
+    AffichageMess m;
+    m.texte = coupe.Texte();
+    m.gras = a.gras;
+    m.surlignages.reserve(a.surlignages.size());
+    for (const Surlignage &s : a.surlignages) {
+        const qsizetype debut = coupe.Debut(s.debut);
+        const qsizetype fin = coupe.Fin(s.debut + s.longueur);
+        if (fin > debut)
+            m.surlignages.append({debut, fin - debut, s.couleur});
+    }
+    m.curseur = coupe.Debut(a.curseur);
+    return m;
+}
 
 void VueMess::MessageInterne(const QString &texte)
 {

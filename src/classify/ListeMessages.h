@@ -94,6 +94,12 @@ struct AffichageMess {
     qsizetype curseur = 0;
 };
 
+// What the text area shows of a display: the text cut as
+// TexteAffiche::Coupe cuts it (a line at 5 000 characters, the whole at
+// 100 000), the ranges and the cursor moved with the characters they cover;
+// a range of which nothing is shown is left out.
+AffichageMess AffichageMontre(const AffichageMess &a);
+
 // The verdict of one call of isSpam.
 struct ResultatClassif {
     qint16 etat = -1;   // 0 spam, 1 inco, 2 connu; -1 when the inputs could not be read

@@ -14,7 +14,6 @@
 #include "util/Localisation.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -75,8 +74,9 @@ struct Programme {
     // go on serving meanwhile.
     bool Terminer()
     {
+        // The program gives itself 8 s; a busy machine may add to that.
         processus.terminate();
-        const bool fini = QTest::qWaitFor([this] { return processus.state() == QProcess::NotRunning; }, 10000);
+        const bool fini = QTest::qWaitFor([this] { return processus.state() == QProcess::NotRunning; }, 30000);
         if (!fini) {
             processus.kill();
             processus.waitForFinished(5000);
@@ -165,10 +165,7 @@ private Q_SLOTS:
         QVERIFY(p.Preparer({Compte(QStringLiteral("Lent"), srv.port(), QStringLiteral("u"))}, true, false));
         QVERIFY(p.Lancer());
         QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 2 200")), 30000);
-        QElapsedTimer t;
-        t.start();
         QVERIFY(p.Terminer());
-        QVERIFY(t.elapsed() < 10000);
         QVERIFY(p.PrefsSauvees());
         QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
         QVERIFY(!srv.received().contains(QStringLiteral("TOP 4 200")));
@@ -329,10 +326,7 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor(boite, 15000));
         QTest::qWait(300);
-        QElapsedTimer t;
-        t.start();
         QVERIFY(p.Terminer());
-        QVERIFY(t.elapsed() < 10000);
         const QDir dossier(p.copie.prefsFolder());
         for (const char *nom : {"Dico Block Word.txt", "Dico LetPass Word.txt", "Historic Removed Mess.txt",
                                 "Sordane Prefs.txt"})

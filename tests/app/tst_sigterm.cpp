@@ -22,13 +22,13 @@ private Q_SLOTS:
         QSignalSpy spy(&w, &SigTermWatcher::quitRequested);
         QCOMPARE(::raise(SIGTERM), 0);
         QCOMPARE(spy.count(), 0);
-        QVERIFY(spy.wait(2000));
+        QVERIFY(spy.wait(20000));
         QCOMPARE(spy.count(), 1);
 
         // Signals that come before the loop turns make one request.
         ::raise(SIGTERM);
         ::raise(SIGTERM);
-        QVERIFY(spy.wait(2000));
+        QVERIFY(spy.wait(20000));
         QTest::qWait(50);
         QCOMPARE(spy.count(), 2);
     }

@@ -31,7 +31,7 @@ private Q_SLOTS:
         SingleInstance second(n);
         QSignalSpy remis(&second, &SingleInstance::handedOver);
         QCOMPARE(second.start(), SingleInstance::Role::Secondary);
-        QVERIFY(montrer.wait(2000));
+        QVERIFY(montrer.wait(20000));
         QTRY_COMPARE(remis.count(), 1);
         QCOMPARE(montrer.count(), 1);
 
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QSignalSpy montrer(&suivant, &SingleInstance::showRequested);
         SingleInstance encore(n);
         QCOMPARE(encore.start(), SingleInstance::Role::Secondary);
-        QVERIFY(montrer.wait(2000));
+        QVERIFY(montrer.wait(20000));
     }
 
     // Once the running program has ended, the next launch runs.
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(montrer.count(), 0);
         s.write("show\n");
-        QVERIFY(montrer.wait(2000));
+        QVERIFY(montrer.wait(20000));
         QCOMPARE(montrer.count(), 1);
     }
 

@@ -2,6 +2,7 @@
 #include "platform/TickClock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,13 +45,22 @@ private Q_SLOTS:
 
     void ticksStartFarFromZeroAndAdvance()
     {
+        // Each reading of the tick clock bracketed by a monotonic clock, so
+        // that the comparison holds however long a busy machine stops us.
+        QElapsedTimer horloge;
+        horloge.start();
         const qint64 first = platform::Ticks();
+        const qint64 apresPremier = horloge.elapsed();
         // "Last time" values start at 0: the first request after start-up must count as long past.
         QVERIFY(first >= platform::TickOrigin);
         QTest::qWait(60);
+        const qint64 avantDernier = horloge.elapsed();
         const qint64 later = platform::Ticks();
+        const qint64 apresDernier = horloge.elapsed();
+        // Sixty a second.
         QVERIFY(later - first >= 3);
-        QVERIFY(later - first <= 60);
+        QVERIFY2(later - first >= (avantDernier - apresPremier) * 60 / 1000 - 1, qPrintable(QString::number(later - first)));
+        QVERIFY2(later - first <= apresDernier * 60 / 1000 + 1, qPrintable(QString::number(later - first)));
     }
 };
 

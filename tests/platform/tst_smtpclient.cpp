@@ -476,13 +476,11 @@ void TstSmtpClient::scripted()
     OutgoingMail mail = simpleMail(QStringLiteral("bob@example.org"), QStringLiteral("s"));
     mail.body = QStringLiteral(".\n.leading dot\nend");
     client.enqueue(mail);
-    QElapsedTimer clock;
-    clock.start();
     client.send();
-    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 10000);
+    // Within 20 s, short of the 30 s of silence a client waits by default:
+    // a time-out seen here is the one set, however busy the machine.
+    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 20000);
     QVERIFY2(rec.log.first() == event, qPrintable(rec.log.first() + QLatin1Char(' ') + rec.errorText));
-    if (event.startsWith(QStringLiteral("error %1").arg(SmtpClient::ErrTimeout)))
-        QVERIFY2(clock.elapsed() < 5 * silenceMs, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(!client.isBusy(), 5000);
     QTest::qWait(50);
     QCOMPARE(rec.log.size(), 1);

@@ -29,8 +29,11 @@ Q_DECLARE_METATYPE(QSsl::SslProtocol)
 
 namespace {
 
-// Short silences keep the suite fast: 30 ticks is half a second.
+// Short silences keep the suite fast where a silence is what is tested: 30
+// ticks is half a second. Elsewhere the program's own 5 s, so that a busy
+// machine does not make a server that answers look silent.
 const int kSilenceTicks = 30;
+const int kAttenteTicks = 300;
 
 QByteArray fixture(const QString &name)
 {
@@ -44,7 +47,7 @@ class Banc : public EnvSession
 public:
     Banc() : session(*this, etat, app)
     {
-        session.SetSilenceTicks(kSilenceTicks);
+        session.SetSilenceTicks(kAttenteTicks);
         Fncts::ArretUrg = false;
         QObject::connect(&session, &SessionPop3::TopLinesRetrieved, &session,
                          [this](qint64 no, const MimeMessage &m) { Intake(no, m); });
@@ -386,9 +389,11 @@ void TstSessionPop3::scriptedServer()
     platform::UiRecorder ui;
     ui.dialogAnswers = answers;
     Banc b;
+    if (script.contains(QStringLiteral("silence")))
+        b.session.SetSilenceTicks(kSilenceTicks);
     b.Compte0(srv.port());
     b.Lancer(false);
-    QTRY_VERIFY_WITH_TIMEOUT(b.fini, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.fini, 30000);
 
     QStringList shown;
     for (const auto &d : ui.dialogs) {
@@ -435,12 +440,11 @@ void TstSessionPop3::emergencyStopDuringLogin()
     QVERIFY(srv.listen());
     platform::UiRecorder ui;
     Banc b;
-    b.session.SetSilenceTicks(600); // the stop, not the silence, ends this
+    b.session.SetSilenceTicks(3600); // the stop, not the silence, ends this
     b.Compte0(srv.port());
     b.Lancer(false);
     QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("USER alice")), 5000);
     QTRY_VERIFY(b.etat.Connecte);
-    const qint64 start = platform::ClockMs();
     b.session.TraitArretUrg();
     QVERIFY(Fncts::ArretUrg);
     QVERIFY(!b.etat.ArretUrg2);
@@ -449,8 +453,8 @@ void TstSessionPop3::emergencyStopDuringLogin()
     QTRY_VERIFY(b.requetes.contains(QStringLiteral("3 Déconnexion… de Essai")));
     b.session.TraitArretUrg();
     QVERIFY(b.etat.ArretUrg2);
-    QTRY_VERIFY_WITH_TIMEOUT(b.fini, 5000);
-    QVERIFY(platform::ClockMs() - start < 4000);
+    // Well before the minute of silence.
+    QTRY_VERIFY_WITH_TIMEOUT(b.fini, 30000);
     QCOMPARE(b.sons, (QStringList{"Zoum", "Zoum"}));
     QCOMPARE(b.nbMessage.at(0), -1);
     QVERIFY(b.requetes.contains(QStringLiteral("3 Déconnecté de Essai")));

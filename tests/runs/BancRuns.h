@@ -140,7 +140,9 @@ struct BancRuns {
     SessionPop3 session{runs.Env(), etat, app};
     SessionRunsPop3 sessionRuns{session};
 
-    explicit BancRuns(int silenceTicks = 30)
+    // The program's own 5 s of silence by default: a loaded machine can keep
+    // a real server quiet for more than a fraction of a second.
+    explicit BancRuns(int silenceTicks = 300)
     {
         Fncts::ArretUrg = false;
         Fncts::DrapMenu = true;

@@ -309,7 +309,7 @@ void TstDispatcher::lignesParMessage()
     b.fen.nbLign = champ;
     QSignalSpy fin(&b.runs, &RunsMess::FinReleve);
     b.runs.BevBtnRelAct(2, false); // the separator row: no account
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(20000));
     QTEST(b.runs.NbLignChargees, "lignes");
     QTEST(b.fen.nbLign, "apres");
     QCOMPARE(b.runs.CpteArelever, int(CpteArelInclus)); // the idle button's menu is back

@@ -35,7 +35,7 @@ void Finir(BancRuns &b, F lancer, bool purge)
 {
     QSignalSpy fin(&b.runs, purge ? &RunsMess::FinPurge : &RunsMess::FinReleve);
     lancer();
-    QVERIFY(fin.count() == 1 || fin.wait(5000));
+    QVERIFY(fin.count() == 1 || fin.wait(20000));
 }
 
 } // namespace
@@ -73,7 +73,7 @@ void TstFinRuns::finReleveAttendLeDialogue()
     QTest::qWait(300); // comes back, finds the dialog still there
     QVERIFY(fin.isEmpty());
     Fncts::DrapDiagBox = false;
-    QVERIFY(fin.wait(5000));
+    QVERIFY(fin.wait(20000));
     QCOMPARE(fin.count(), 1);
     QVERIFY(!b.runs.TimerFinRelMess()->isActive());
     QCOMPARE(b.runs.TimerFinRelMess()->interval(), 100);
@@ -183,7 +183,7 @@ void TstFinRuns::purgeAutomatique()
         // Let the purge end without a session.
         QSignalSpy finPurge(&b.runs, &RunsMess::FinPurge);
         Fncts::ArretUrg = true;
-        QVERIFY(finPurge.wait(5000));
+        QVERIFY(finPurge.wait(20000));
     } else {
         QCOMPARE(b.liste.Lignes().SortedColumn(), 5);
         QCOMPARE(b.liste.Lignes().ColumnSortDirection(5), -1);

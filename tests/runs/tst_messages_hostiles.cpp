@@ -2,8 +2,11 @@
 // (floods of "=?", of encoded-word openings, of parts, of nested multiparts,
 // of header lines) go through the intake and the purge's identity check at
 // 100 KB and at 1 MB: ten times the size must cost about ten times the time
-// (a few times more where caches no longer hold it), never a hundred. The
-// absolute figures are bench_hostiles'.
+// (a few times more where caches no longer hold it), never a hundred. Each
+// size is timed in the processor time of this thread, five times, and the
+// fastest of each compared, so that the load of the machine does not decide.
+// The absolute figures are bench_hostiles' (and bench_affichage's for what a
+// window shows of them).
 
 #include "BancRuns.h"
 
@@ -12,7 +15,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 using platform::MimeMessage;
 
@@ -72,23 +77,20 @@ private Q_SLOTS:
         const QByteArray petit = testsupport::MessagesHostiles(100 * 1000).at(rang).brut;
         const QByteArray grand = testsupport::MessagesHostiles(1000 * 1000).at(rang).brut;
 
-        // The small size three times, keeping the fastest: a first run pays
-        // for loading converters and tables.
-        Temps p{1e9, 1e9};
-        for (int i = 0; i < 3; ++i) {
-            const Temps t = Mesurer(b, petit);
-            QVERIFY2(t.identite >= 0, "the message does not match itself");
-            p.intake = std::min(p.intake, t.intake);
-            p.identite = std::min(p.identite, t.identite);
+        // Each size five times, one after the other, keeping the fastest of
+        // each: a first run pays for loading converters and tables, and a
+        // busy machine (other programs sharing the caches, the memory and
+        // the cores) slows a run now and then, seldom all five of one size.
+        Temps p{1e9, 1e9}, g{1e9, 1e9};
+        for (int i = 0; i < 5; ++i) {
+            for (auto [brut, t] : {std::pair{&petit, &p}, std::pair{&grand, &g}}) {
+                const Temps m = Mesurer(b, *brut);
+                QVERIFY2(m.identite >= 0, "the message does not match itself");
+                t->intake = std::min(t->intake, m.intake);
+                t->identite = std::min(t->identite, m.identite);
+            }
         }
-        Temps g{1e9, 1e9};
-        for (int i = 0; i < 2; ++i) {
-            const Temps t = Mesurer(b, grand);
-            QVERIFY2(t.identite >= 0, "the message does not match itself");
-            g.intake = std::min(g.intake, t.intake);
-            g.identite = std::min(g.identite, t.identite);
-        }
-        QCOMPARE(b.Lignes(), 5);
+        QCOMPARE(b.Lignes(), 10);
 
         // Ten times the size: at most fifty times the time, with a little
         // room for timings too small to compare. The square of the size

@@ -280,9 +280,9 @@ void TstRunsPop3::pauseDepuisLaReponse()
     BancRuns b(600); // a silence bound far beyond the slow intake
     HorlogeRuns horlogeReelle; // the designed waits as they are
     b.runs.SetHorloge(&horlogeReelle);
-    b.app.ValSlidPause = 16; // (16 + 4) x 15 = 300 ms after each answer
+    b.app.ValSlidPause = 96; // (96 + 4) x 15 = 1500 ms after each answer
     ComptesDovecot(b, {"ann"});
-    b.fen.afficherHook = [] { QThread::msleep(200); };
+    b.fen.afficherHook = [] { QThread::msleep(1000); };
     QElapsedTimer horloge;
     horloge.start();
     QList<QPair<qint64, QString>> moments;
@@ -301,9 +301,12 @@ void TstRunsPop3::pauseDepuisLaReponse()
                 demande = m.first;
         }
         QVERIFY2(reponse >= 0 && demande > reponse, qPrintable(QString::number(k)));
+        // Never before the pause; and the intake inside it, not after it
+        // (which would give 2500 ms at least). The room between the two is
+        // large enough for what a busy machine adds.
         const double ms = double(demande - reponse) / 1e6;
-        QVERIFY2(ms >= 300, qPrintable(QString::number(ms)));
-        QVERIFY2(ms < 450, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 2500, qPrintable(QString::number(ms)));
     }
 }
 
@@ -565,7 +568,7 @@ void TstRunsPop3::serveurMuet()
     srv.send("+OK ready").expect("^USER u$").send("+OK").expect("^PASS p$").send("+OK").expect("^STAT$")
         .send("+OK 3 400").expect("^TOP 1 20$").sendRaw(ReponseTop(m1)).expect("^TOP 2 20$").silence();
     QVERIFY(srv.listen());
-    BancRuns b;
+    BancRuns b(30); // half a second of silence
     b.AjouterCompte(QStringLiteral("S"), QStringLiteral("127.0.0.1"), srv.port(), QStringLiteral("u"),
                     QStringLiteral("p"));
     QElapsedTimer t;

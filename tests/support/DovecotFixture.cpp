@@ -145,7 +145,7 @@ bool probe(const QString &host, quint16 port, bool tls, const QList<QSslCertific
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
         socket.setSslConfiguration(conf);
         socket.connectToHostEncrypted(host, port, QStringLiteral("localhost"));
-        if (!socket.waitForEncrypted(2000)) {
+        if (!socket.waitForEncrypted(5000)) {
             QStringList errors;
             for (const QSslError &e : socket.sslHandshakeErrors())
                 errors << e.errorString();
@@ -154,12 +154,12 @@ bool probe(const QString &host, quint16 port, bool tls, const QList<QSslCertific
         }
     } else {
         socket.connectToHost(host, port);
-        if (!socket.waitForConnected(2000)) {
+        if (!socket.waitForConnected(5000)) {
             *why = QStringLiteral("POP3 port %1: %2").arg(port).arg(socket.errorString());
             return false;
         }
     }
-    QDeadlineTimer deadline(3000);
+    QDeadlineTimer deadline(5000);
     while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
         ;
     const QByteArray greeting = socket.readLine();
@@ -483,7 +483,8 @@ bool DovecotFixture::waitUntilReady(QString *why) const
     const QList<QSslCertificate> cas = caCertificates();
     bool plainReady = false;
     bool tlsReady = false;
-    QDeadlineTimer deadline(8000);
+    // Generous: a busy machine starts Dovecot's processes slowly.
+    QDeadlineTimer deadline(30000);
     for (;;) {
         plainReady = plainReady || probe(host(), m_pop3Port, false, cas, why);
         tlsReady = tlsReady || probe(host(), m_pop3sPort, true, cas, why);
@@ -495,7 +496,7 @@ bool DovecotFixture::waitUntilReady(QString *why) const
             return false;
         }
         if (deadline.hasExpired()) {
-            *why = QStringLiteral("dovecot not ready after 8 s: ") + *why;
+            *why = QStringLiteral("dovecot not ready after 30 s: ") + *why;
             return false;
         }
         QThread::msleep(50);

@@ -10,6 +10,10 @@
 
 namespace testsupport {
 
+// The last word of each huge field of the messages below that a window
+// shows cut.
+inline constexpr const char *FinDuChamp = "FinDuChamp";
+
 struct MessageHostile {
     const char *nom;
     QByteArray brut; // the answer to TOP as the client hands it over
@@ -164,6 +168,18 @@ inline QList<MessageHostile> MessagesHostiles(qsizetype taille)
     l.append({"lignes vides du corps", Entetes() + "\r\n" + Repete("\r\n", taille)});
     l.append({"lignes charset=", Entetes() + "Content-Type: text/plain; " + Repete("charset=charset=", taille) + "\r\n\r\nx\r\n"});
     l.append({"source charset=", Entetes() + "\r\n" + Repete("Content-type: text/plain charset=3D\"", taille) + "\r\n"});
+
+    // Fields that decode quickly but are shown whole: a list cell, a line
+    // of the message text or of the history laid out at once. Ordinary
+    // words, and one word without a break; each field ends with the word
+    // `FinDuChamp`, far past what a window shows of it.
+    l.append({"objet de mots", Entetes(Repete("des mots ordinaires ", taille) + FinDuChamp) + "\r\nCorps\r\n"});
+    l.append({"objet d'un mot", Entetes(Repete("abcdefghij", taille) + FinDuChamp) + "\r\nCorps\r\n"});
+    l.append({"expediteur de mots", "From: " + Repete("Jean Dupont ", taille) + FinDuChamp
+                  + " <a@b.test>\r\nTo: moi@ici.test\r\nSubject: x\r\n\r\nCorps\r\n"});
+    l.append({"destinataires de mots", "From: a@b.test\r\nTo: " + Repete("Jean Dupont <moi@ici.test>, ", taille)
+                  + FinDuChamp + "@ici.test\r\nSubject: x\r\n\r\nCorps\r\n"});
+    l.append({"corps d'un mot", Entetes() + "\r\n" + Repete("abcdefghij", taille) + FinDuChamp + "\r\n"});
     return l;
 }
 

@@ -113,7 +113,7 @@ void TestScriptedServer::mismatchClosesConnection()
     QSignalSpy closed(&c.socket, &QTcpSocket::disconnected);
     QTRY_COMPARE(c.data, QByteArray("+OK ready\r\n"));
     c.socket.write("USER bob\r\n");
-    QVERIFY(closed.wait(5000));
+    QVERIFY(closed.wait(20000));
 
     QCOMPARE(c.data, QByteArray("+OK ready\r\n"));
     QCOMPARE(srv.received(), QStringList({"USER bob"}));
@@ -202,7 +202,7 @@ void TestScriptedServer::cutMidMultiLineAnswer()
     QSignalSpy closed(&c.socket, &QTcpSocket::disconnected);
     QTRY_COMPARE(c.data, QByteArray("+OK ready\r\n"));
     c.socket.write("LIST\r\n");
-    QVERIFY(closed.wait(5000));
+    QVERIFY(closed.wait(20000));
     QCOMPARE(c.data, QByteArray("+OK ready\r\n+OK 2 messages\r\n1 120\r\n2 3"));
     QCOMPARE(srv.received(), QStringList({"LIST"}));
     QCOMPARE(srv.failures(), QStringList());
@@ -266,7 +266,7 @@ void TestScriptedServer::eachConnectionPlaysTheScript()
     QSignalSpy oneClosed(&one.socket, &QTcpSocket::disconnected);
     QTRY_COMPARE(one.data, QByteArray("+OK first\r\n"));
     one.socket.write("USER a\r\n");
-    QVERIFY(oneClosed.wait(5000));
+    QVERIFY(oneClosed.wait(20000));
     QCOMPARE(one.data, QByteArray("+OK first\r\n+OK\r\n"));
 
     Client two(srv.port());
@@ -322,7 +322,7 @@ void TestScriptedServer::tls()
         QCOMPARE(srv.received(), QStringList());
         return;
     }
-    QVERIFY2(encrypted.wait(5000), qPrintable(client.errorString()));
+    QVERIFY2(encrypted.wait(20000), qPrintable(client.errorString()));
     QTRY_COMPARE(data, QByteArray("+OK secure\r\n"));
     client.write("QUIT\r\n");
     QTRY_COMPARE(data, QByteArray("+OK secure\r\n+OK bye\r\n"));

@@ -1,5 +1,7 @@
-// Text cleaning, searching, dates and address lists.
+// Text cleaning, searching, dates and address lists; what a window shows of
+// a huge text.
 #include "util/Fncts.h"
+#include "util/TexteAffiche.h"
 
 #include <QTest>
 
@@ -55,6 +57,10 @@ private Q_SLOTS:
     void supLabelEmailAsTheRuleReads();
     void validEmails_data();
     void validEmails();
+    void texteCoupe_data();
+    void texteCoupe();
+    void positionsCoupees();
+    void cellule();
 };
 
 void TstTextes::purgeTexte_data()
@@ -298,6 +304,75 @@ void TstTextes::validEmails()
     QFETCH(QString, list);
     QFETCH(bool, valid);
     QCOMPARE(Fncts::ValidEmails(list), valid);
+}
+
+void TstTextes::texteCoupe_data()
+{
+    // Bounds of 4 characters a line, 12 in all, 3 lines.
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("montre");
+    const QString e = QString(TexteAffiche::Coupure);
+    QTest::newRow("short") << "ab\r\ncd" << "ab\r\ncd";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("long line, CR LF kept") << "abcdefg\r\nxy" << "abcd" + e + "\r\nxy";
+    QTest::newRow("long last line") << "ab\nabcdefg" << "ab\nabcd" + e;
+    QTest::newRow("line of exactly the bound") << "abcd\r\nab" << "abcd\r\nab";
+    QTest::newRow("whole cut inside a line") << "abc\nabc\nabcdef" << "abc\nabc\nabcd" + e;
+    QTest::newRow("whole cut at a line end") << "abcd\nabcd\nab\ncd" << "abcd\nabcd\nab" + e;
+    QTest::newRow("too many lines") << "a\nb\nc\nd\ne" << "a\nb\nc\n" + e;
+    QTest::newRow("empty lines") << "\r\n\r\n\r\n\r\n" << "\r\n\r\n\r\n" + e;
+    QTest::newRow("pair never split") << QStringLiteral("abc\U0001F600xyz") << QStringLiteral("abc") + e;
+}
+
+void TstTextes::texteCoupe()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, montre);
+    const TexteAffiche::Coupe c(texte, 4, 12, 3);
+    QCOMPARE(c.Texte(), montre);
+    QCOMPARE(c.Coupee(), montre != texte);
+}
+
+void TstTextes::positionsCoupees()
+{
+    // "abcdefgh\nxy" at 4 a line: "abcd…\nxy". Kept: a-d (0-3 → 0-3), the
+    // line end and xy (8-10 → 5-7).
+    const TexteAffiche::Coupe c(u"abcdefgh\nxy", 4, 100, 100);
+    QCOMPARE(c.Texte(), QStringLiteral("abcd\u2026\nxy"));
+    QCOMPARE(c.Debut(2), 2);
+    QCOMPARE(c.Debut(5), 5); // cut away: the next kept character
+    QCOMPARE(c.Debut(9), 6);
+    QCOMPARE(c.Debut(11), 8);
+    QCOMPARE(c.Fin(3), 3);
+    QCOMPARE(c.Fin(6), 4); // cut away: after the last kept character
+    QCOMPARE(c.Fin(10), 7);
+    QCOMPARE(c.Fin(0), 0);
+    // Of a range wholly cut away nothing is shown.
+    QVERIFY(c.Fin(7) <= c.Debut(5));
+
+    // A huge text: what is kept is bounded, in one pass.
+    const QString enorme = QStringLiteral("abcdefghij").repeated(100000);
+    const TexteAffiche::Coupe d(enorme);
+    QCOMPARE(d.Texte().size(), TexteAffiche::MaxLigne + 1);
+    const QString mots = QStringLiteral("des mots ordinaires\r\n").repeated(100000);
+    const TexteAffiche::Coupe m(mots);
+    QCOMPARE(m.Texte().size(), TexteAffiche::MaxTexte + 1);
+    QVERIFY(mots.startsWith(m.Texte().chopped(1)));
+    const QString lignes = QStringLiteral("mot\r\n").repeated(100000);
+    const TexteAffiche::Coupe l(lignes);
+    QCOMPARE(l.Texte().count(u'\n'), TexteAffiche::MaxLignes);
+    QVERIFY(lignes.startsWith(l.Texte().chopped(1)));
+}
+
+void TstTextes::cellule()
+{
+    const QString court = QString(TexteAffiche::MaxCellule, u'x');
+    QCOMPARE(TexteAffiche::Cellule(court), court);
+    const QString long_ = court + QStringLiteral("y");
+    QCOMPARE(TexteAffiche::Cellule(long_), court + TexteAffiche::Coupure);
+    // A pair of surrogates across the bound is left out whole.
+    const QString paire = QString(TexteAffiche::MaxCellule - 1, u'x') + QStringLiteral("\U0001F600z");
+    QCOMPARE(TexteAffiche::Cellule(paire), QString(TexteAffiche::MaxCellule - 1, u'x') + TexteAffiche::Coupure);
 }
 
 QTEST_GUILESS_MAIN(TstTextes)

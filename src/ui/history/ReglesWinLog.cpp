@@ -1,8 +1,12 @@
 #include "ui/history/ReglesWinLog.h"
 
+#include "prefs/Historique.h"
 #include "textcodec/Encodages.h"
 #include "ui/panels/ReglesPanneaux.h"
 #include "util/Localisation.h"
+#include "util/TexteAffiche.h"
+
+#include <algorithm>
 
 namespace ReglesWinLog {
 
@@ -51,6 +55,37 @@ std::optional<QString> ControleNombreEncodages(int lignes, int tailleListe)
         return std::nullopt;
     return QStringLiteral("Error ! Please contact the authors. FairePopupEnc\nPopupEncodSrc.ListCount = ")
            + QString::number(lignes) + QStringLiteral("\nUbound(EncodFich) + 1 = ") + QString::number(tailleListe);
+}
+
+QString TexteMontre(QStringView histoire)
+{
+    const qsizetype n = histoire.size();
+    QString r;
+    r.reserve(std::min<qsizetype>(n, 1 << 20));
+    qsizetype debut = 0; // the record's first character
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lf = histoire.indexOf(u'\n', i);
+        const qsizetype suite = lf < 0 ? n : lf + 1;
+        const qsizetype fin = (lf > i && histoire.at(lf - 1) == u'\r') ? lf - 1 : (lf < 0 ? n : lf);
+        const bool separateur = fin - i == Prefs::LongSepHist
+            && std::all_of(histoire.begin() + i, histoire.begin() + fin, [](QChar c) { return c == u'*'; });
+        if (separateur || suite == n) {
+            // One record: what comes before its closing line, then that line.
+            const qsizetype corps = separateur ? i : n;
+            const TexteAffiche::Coupe coupe(histoire.mid(debut, corps - debut));
+            if (coupe.Coupee()) {
+                r += coupe.Texte();
+                r += QStringLiteral("\r\n");
+            } else {
+                r += histoire.mid(debut, corps - debut);
+            }
+            r += histoire.mid(corps, suite - corps);
+            debut = suite;
+        }
+        i = suite;
+    }
+    return r;
 }
 
 } // namespace ReglesWinLog

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -43,5 +44,10 @@ std::optional<QString> ControleLimite(qint32 limite, int valeurSlider);
 QStringList NomsEncodages();
 // The box of the pop-up's fill when its row count is not the list's.
 std::optional<QString> ControleNombreEncodages(int lignes, int tailleListe);
+
+// The history as the window shows it: each record (up to and with its
+// closing line of 89 "*") cut as TexteAffiche::Coupe cuts a message text,
+// its closing line kept; a record that needs no cut is shown as it is.
+QString TexteMontre(QStringView histoire);
 
 } // namespace ReglesWinLog

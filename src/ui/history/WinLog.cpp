@@ -186,7 +186,9 @@ void WinLog::remplir()
         m_attente->start();
         return;
     }
-    const QString histoire = app ? app->HistMessSupp : QString();
+    // Each record shown up to a bound: a huge field would hold the window
+    // for seconds. The history itself stays whole (export, file).
+    const QString histoire = ReglesWinLog::TexteMontre(app ? QStringView(app->HistMessSupp) : QStringView());
     m_EditFieldLog->setPlainText(histoire);
     defilerA(histoire.size());
     InitLog = true;
@@ -218,12 +220,14 @@ void WinLog::defilerA(qsizetype position)
     t->ensureCursorVisible();
 }
 
-void WinLog::Ajouter(const QString &texte, qsizetype posFin)
+void WinLog::Ajouter(const QString &texte, qsizetype)
 {
+    // Whole records, shown as in the whole history. The end of the history
+    // is the end shown.
     QTextCursor c(m_EditFieldLog->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(texte);
-    defilerA(posFin);
+    c.insertText(ReglesWinLog::TexteMontre(texte));
+    defilerA(m_EditFieldLog->document()->characterCount());
     m_EditFieldLog->repaint();
 }
 

@@ -44,8 +44,9 @@ public:
     bool TampClose = false; // a close by the user goes ahead: nothing more is appended
     bool InitLog = false;   // the opening step has ended
 
-    // The records of a purge, appended; the text then scrolls to the line
-    // holding the character `posFin` (the history's end).
+    // The records of a purge, appended; the text then scrolls to the end of
+    // the history (`posFin`, the history's length, is where it ends). The
+    // window shows each record as ReglesWinLog::TexteMontre cuts it.
     void Ajouter(const QString &texte, qsizetype posFin);
     // The main window's text size, with the scroll position rescaled.
     void SetTailleTexte(int points);

@@ -3,6 +3,7 @@
 #include "classify/Dico.h"
 #include "classify/LignesMess.h"
 #include "core/Ressources.h"
+#include "util/TexteAffiche.h"
 
 #include <QIcon>
 
@@ -73,7 +74,8 @@ QVariant ModeleLignesMess::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return m_lignes.Cell(index.row(), index.column());
+        // A cell is laid out whole at each paint: a huge one is shown cut.
+        return TexteAffiche::Cellule(m_lignes.Cell(index.row(), index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_alignements.at(index.column()));
     case Qt::DecorationRole:
@@ -125,5 +127,5 @@ QVariant ModeleDico::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return QVariant();
-    return m_dico.Entree(index.row());
+    return TexteAffiche::Cellule(m_dico.Entree(index.row()));
 }

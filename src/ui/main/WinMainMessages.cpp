@@ -56,13 +56,15 @@ void defilerMots(ListBox *liste, int row)
 
 // --- the list's view ----------------------------------------------------------------
 
-void WinMain::AfficherMessage(const AffichageMess &a)
+void WinMain::AfficherMessage(const AffichageMess &message)
 {
     // Plain text only: a message is never handed to a rich-text renderer.
     // The found words are coloured through a cursor. The old text's removal,
     // the new text and its colours are one edit, so that the area lays the
     // message out once (setPlainText would lay out the emptied area, then the
-    // text, then the coloured lines again).
+    // text, then the coloured lines again). A huge field is shown cut: its
+    // layout would hold the window for seconds.
+    const AffichageMess a = AffichageMontre(message);
     QTextEdit *zone = m_TxtAreaSource;
     const ReglesWinMain::PositionsTexte positions(a.texte);
     QTextCursor c(zone->document());

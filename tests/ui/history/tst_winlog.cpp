@@ -2,7 +2,8 @@
 // its frame, the export in encodings of the encoding list (one of them
 // served by iconv, outside the converter names Qt knows) read back, the
 // refusals that leave a file untouched, the clearing, the size limit, the
-// records a purge appends, and its close rules.
+// records a purge appends, and its close rules; a record with a huge field
+// shown cut while the history and its export stay whole.
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Fncts.h"
@@ -17,6 +18,7 @@
 #include "ui/history/WinLog.h"
 #include "ui/main/MoteurRuns.h"
 #include "ui/main/WinMain.h"
+#include "util/TexteAffiche.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -283,6 +285,47 @@ private Q_SLOTS:
         QVERIFY(!octets.contains("n0@x.test"));
         QCOMPARE(m_app.HistMessSupp, QString::fromUtf8(octets));
         QVERIFY(w->EditFieldLog()->toPlainText().contains(QStringLiteral("n0@x.test")));
+    }
+
+    // What a huge subject or body costs the window is bounded: each record
+    // is shown cut, closing line kept; the history and its export are whole.
+    void champEnorme()
+    {
+        auto avecCorps = [](const QString &objet, const QString &corps) {
+            return QStringLiteral("Taille : 2 Ko\r\nDe : a@x.test\r\nObjet : ") + objet
+                + QStringLiteral("\r\n\r\n") + corps + QStringLiteral("\r\n\r\n") + QString::fromLatin1(kSep);
+        };
+        const QString fin = QStringLiteral("FinDuChamp");
+        const QString mots = avecCorps(QStringLiteral("des mots ordinaires ").repeated(50000) + fin, QStringLiteral("x"));
+        const QString mot = avecCorps(QStringLiteral("x"), QStringLiteral("abcdefghij").repeated(100000) + fin);
+        const QString lignes = avecCorps(QStringLiteral("x"), QStringLiteral("\r\n").repeated(500000) + fin);
+        const QString entier = kHistoire + mots + mot + lignes;
+        m_app.HistMessSupp = entier;
+        m_app.HistMaxTaille = 9900;
+        auto verifier = [&](WinLog *w, int enregistrements) {
+            const QString montre = w->EditFieldLog()->toPlainText();
+            QVERIFY(!montre.contains(fin));
+            QCOMPARE(montre.count(QString::fromLatin1(kSep.chopped(2))), enregistrements);
+            QVERIFY(montre.startsWith(QString(kHistoire).replace(QStringLiteral("\r\n"), "\n")));
+            QVERIFY(montre.size() < enregistrements * (TexteAffiche::MaxTexte + 200));
+            for (const QStringView ligne : QStringView(montre).split(u'\n'))
+                QVERIFY(ligne.size() <= TexteAffiche::MaxLigne + 1);
+        };
+        WinLog *w = WinLog::Instance();
+        verifier(w, 5);
+        QCOMPARE(m_app.HistMessSupp, entier);
+
+        // A purge's records.
+        m_app.HistMessSupp += mot + mots;
+        w->Ajouter(mot + mots, m_app.HistMessSupp.size());
+        verifier(w, 7);
+        QCOMPARE(w->EditFieldLog()->verticalScrollBar()->value(), w->EditFieldLog()->verticalScrollBar()->maximum());
+
+        const QString fichier = QDir(dossier()).filePath(QStringLiteral("entier.txt"));
+        platform::UiRecorder ui;
+        ui.chooserAnswers = {fichier};
+        w->BoutonEnreg()->click();
+        QCOMPARE(QString::fromUtf8(lire(fichier)), entier + mot + mots);
     }
 
     void effacer_data()

@@ -137,7 +137,8 @@ private Q_SLOTS:
         Modale infos(QStringLiteral("WinInfos"));
         pendantModale(infos, [&] {
             m_win->TimerQuit()->start();
-            QTest::qWait(80);
+            QTest::qWaitFor([&] { return ui.beeps > 0; }, 20000);
+            QTest::qWait(60); // nothing else follows
             bipsQuit = ui.beeps;
             infos.ok->click();
         });

@@ -5,7 +5,9 @@
 // clicked row shows its text with the block word in red and the let-pass word
 // in green, the list keys correct the marks, unticking the recipient check
 // reclassifies at once, and the purge that follows deletes exactly the rows
-// then shown red, leaving the text empty and the dot grey.
+// then shown red, leaving the text empty and the dot grey. An answer with a
+// huge field is shown cut in the row and the text, and kept whole in the
+// row's cells, the record and the classification.
 #include "core/AppState.h"
 #include "core/Fncts.h"
 #include "core/Ressources.h"
@@ -14,12 +16,14 @@
 #include "pop3/SessionPop3.h"
 #include "runs/RunsMess.h"
 #include "support/DovecotFixture.h"
+#include "support/MessagesHostiles.h"
 #include "support/TestEnv.h"
 #include "ui/common/Controles.h"
 #include "ui/main/MoteurRunsWinMain.h"
 #include "ui/main/VuesListes.h"
 #include "ui/main/WinMain.h"
 #include "ui/pop3/WinSocket.h"
+#include "util/TexteAffiche.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -131,16 +135,13 @@ private Q_SLOTS:
 
         platform::UiRecorder ui;
         m_app.ValSlidPause = 1;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = false;
-        WinMain::SetLieuxPrefs(m_portable.path(), QString());
-        WinMain *win = WinMain::Instance();
-
         // The program's own runs are installed, and their session is the
         // one the session window stands for.
-        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
-        QVERIFY(moteur);
-        QTRY_VERIFY(Fncts::DrapMenu); // the end of start-up has run
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(win->BevButtRelever()->text(), QStringLiteral("Relever"));
 
         FicheCpte c;
@@ -226,13 +227,11 @@ private Q_SLOTS:
         platform::UiRecorder ui;
         m_app.ValSlidPause = 1;
         m_app.MotsGras = true;
-        Fncts::ArretUrg = false;
-        Fncts::DrapMenu = false;
-        WinMain::SetLieuxPrefs(m_portable.path(), QString());
-        WinMain *win = WinMain::Instance();
-        auto *moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
-        QVERIFY(moteur);
-        QTRY_VERIFY(Fncts::DrapMenu); // start-up has ended
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
         win->show();
         QVERIFY(QTest::qWaitForWindowExposed(win));
 
@@ -326,7 +325,101 @@ private Q_SLOTS:
         QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join(QLatin1Char('\n'))));
     }
 
+    void champEnorme_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("colonne"); // the list's column that holds it, or -1
+        QTest::newRow("subject of words") << "objet de mots" << int(ColObjet);
+        QTest::newRow("subject of one word") << "objet d'un mot" << int(ColObjet);
+        QTest::newRow("sender") << "expediteur de mots" << int(ColDe);
+        QTest::newRow("recipients") << "destinataires de mots" << -1;
+        QTest::newRow("body of one word") << "corps d'un mot" << -1;
+    }
+
+    void champEnorme()
+    {
+        QFETCH(QString, nom);
+        QFETCH(int, colonne);
+        QByteArray brut;
+        for (const testsupport::MessageHostile &m : testsupport::MessagesHostiles(1000 * 1000))
+            if (nom == QLatin1String(m.nom))
+                brut = m.brut;
+        QVERIFY(!brut.isEmpty());
+        const QString fin = QString::fromLatin1(testsupport::FinDuChamp);
+
+        platform::UiRecorder ui;
+        WinMain *win = nullptr;
+        MoteurRunsWinMain *moteur = nullptr;
+        ouvrir(win, moteur);
+        if (QTest::currentTestFailed())
+            return;
+        FicheCpte c;
+        c.UserCpte = QStringLiteral("ANN");
+        c.UserEmail = QStringLiteral("moi@ici.test");
+        win->Comptes = {c};
+        win->Liste().VerifDest = false;
+        // The field's last word, far past what is shown, blocks it.
+        win->Liste().Bloquer().Remplacer({fin});
+        win->show();
+
+        // The answer to TOP as the session hands it to the intake.
+        RunsMess &runs = moteur->Runs();
+        win->Etat.ReceptEnCours = true;
+        win->Etat.SupprOn = false;
+        win->Etat.CpteActuel = 0;
+        win->Liste().NoMessage = 1;
+        runs.IdMessage = 1;
+        runs.TCPSocketPop3_TopLinesRetrieved(1, platform::MimeMessage(brut));
+        win->Liste().NbTousMess = 1;
+        QCoreApplication::processEvents();
+        const LignesMess &l = win->Liste().Lignes();
+        QCOMPARE(l.ListCount(), 1);
+
+        // Kept whole: the cells, the record, the classification.
+        QCOMPARE(l.Cell(0, ColEtatCalc), QStringLiteral("spam"));
+        const FicheMess &f = runs.FicheMessTable().At(0);
+        QVERIFY((l.Cell(0, ColDe) + l.Cell(0, ColObjet) + f.EmailDestA + f.EmailPText).contains(fin));
+        if (colonne >= 0) {
+            QVERIFY(l.Cell(0, colonne).size() > 900 * 1000);
+            // Shown cut, with its mark.
+            const QString montre = win->ListBoxMessages()->model()->index(0, colonne).data().toString();
+            QCOMPARE(montre.size(), TexteAffiche::MaxCellule + 1);
+            QVERIFY(l.Cell(0, colonne).startsWith(montre.chopped(1)));
+            QCOMPARE(montre.back(), TexteAffiche::Coupure);
+        }
+
+        // The row clicked: its text shown cut, each line and the whole.
+        cliquerLigne(win, 0);
+        const QString texte = win->TxtAreaSource()->toPlainText();
+        QVERIFY(texte.size() <= TexteAffiche::MaxTexte + 1);
+        QVERIFY(!texte.contains(fin));
+        QVERIFY(texte.contains(TexteAffiche::Coupure));
+        for (const QStringView ligne : QStringView(texte).split(u'\n'))
+            QVERIFY(ligne.size() <= TexteAffiche::MaxLigne + 1);
+        // The coloured words before the cut are still coloured.
+        if (nom == QLatin1String("objet de mots")) {
+            win->Liste().Bloquer().Remplacer({QStringLiteral("ordinaires")});
+            cliquerLigne(win, 0);
+            QCOMPARE(couleur(win->TxtAreaSource(), QStringLiteral("Objet : "), QStringLiteral("ordinaires")),
+                     QColor::fromRgb(CoulMotBloque));
+        }
+        QVERIFY2(ui.plainMessages.isEmpty(), qPrintable(ui.plainMessages.join(QLatin1Char('\n'))));
+    }
+
 private:
+    // The program's main window with its own runs, once its start-up has
+    // ended.
+    void ouvrir(WinMain *&win, MoteurRunsWinMain *&moteur)
+    {
+        Fncts::ArretUrg = false;
+        Fncts::DrapMenu = false;
+        WinMain::SetLieuxPrefs(m_portable.path(), QString());
+        win = WinMain::Instance();
+        moteur = dynamic_cast<MoteurRunsWinMain *>(&WinMain::Moteur());
+        QVERIFY(moteur);
+        QTRY_VERIFY(Fncts::DrapMenu);
+    }
+
     AppState m_app;
     QTemporaryDir m_portable;
 };

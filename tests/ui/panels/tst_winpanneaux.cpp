@@ -323,19 +323,19 @@ private Q_SLOTS:
         // Within 250 ms of the opening a start is ignored.
         Panneaux::RefreshCpteMess(m_cpteMess, false, 2, -1, false);
         QCOMPARE(w->Flash().Mode, Panneaux::ModeTimer::UnCoup);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Flash().Mode, Panneaux::ModeTimer::Arret, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flash().Mode, Panneaux::ModeTimer::Arret, 20000);
         QVERIFY(!w->RectangleBounce()->isVisible());
 
         Panneaux::RefreshCpteMess(m_cpteMess, false, 2, -1, false);
         QCOMPARE(w->RectangleBounce()->geometry(), w->ListBoxCpteMess()->geometry());
         QVERIFY(w->TimerBounceRect()->isActive() && !w->TimerBounceRect()->isSingleShot());
-        QTRY_VERIFY_WITH_TIMEOUT(w->RectangleBounce()->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->RectangleBounce()->isVisible(), 20000);
         // Resized during the flash: it keeps covering the list.
         w->resize(300, 220);
         QTRY_COMPARE(w->RectangleBounce()->geometry(), w->ListBoxCpteMess()->geometry());
 
         Panneaux::RefreshCpteMess(m_cpteMess, false, 1, -1, false);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Flash().Mode, Panneaux::ModeTimer::Arret, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flash().Mode, Panneaux::ModeTimer::Arret, 20000);
         QVERIFY(!w->RectangleBounce()->isVisible());
         QCOMPARE(w->RectangleBounce()->geometry(), QRect(0, 11, 10, 28));
         QVERIFY(!w->TimerBounceRect()->isActive());
