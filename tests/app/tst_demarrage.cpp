@@ -555,7 +555,9 @@ private Q_SLOTS:
         app()->PasQuitQdClose = pasQuitEtAutoHide;
         app()->AutoHideWin = true;
         app()->WMvisible = true;
-        app()->DerAppTicks = justeApresActivation ? platform::Ticks() : 0;
+        // "Just after" is set a little ahead, so that a busy machine stalling
+        // this test between the two statements cannot carry it past the window.
+        app()->DerAppTicks = justeApresActivation ? platform::Ticks() + 300 : 0;
         app()->Event_Reouverture();
         QCOMPARE(win()->isVisible(), visible);
         if (visibleAvant)
