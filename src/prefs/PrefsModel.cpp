@@ -465,6 +465,7 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
         m.Comptes.append(std::move(c));
     };
 
+    bool blocOuvert = false; // an account key read since the last terminator
     const QList<QString> lignes = Lignes(octets);
     for (const QString &ligne : lignes) {
         const qsizetype sep = ligne.indexOf(Separateur);
@@ -474,6 +475,8 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
         if (it == index.constEnd())
             continue;
         const QString v = ligne.mid(sep + Separateur.size());
+        if (*it >= kNomCompte && *it <= kSignatureEmail)
+            blocOuvert = true;
         switch (*it) {
         case kDateLaunch: {
             m.DateLaunch = v;
@@ -584,6 +587,7 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
             if (v.compare(ValTerminateur, Qt::CaseInsensitive) == 0) {
                 fermer(std::exchange(enCours, CompteDefaut(nomCompteDefaut)));
                 ++m.Lecture.NbBlocsFermes;
+                blocOuvert = false;
             }
             break;
         case kAncienne: m.Lecture.CleAncienne = true; break;
@@ -608,7 +612,11 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
 
     if (m.Lecture.PremierDemarrage)
         m.AppPassW.clear();
-    m.Lecture.Inutilisable = !Vierge(octets) && (BomEtranger(octets) || m.Lecture.NbBlocsFermes == 0);
+    // A block begun after a closed one and never closed is a file cut in a
+    // later account: that account is dropped, so the file is kept aside as
+    // well, rather than rolled into the ".bak" by the next save.
+    m.Lecture.Inutilisable =
+        !Vierge(octets) && (BomEtranger(octets) || m.Lecture.NbBlocsFermes == 0 || blocOuvert);
     return m;
 }
 

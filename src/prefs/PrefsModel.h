@@ -54,8 +54,9 @@ struct Lecture {
     bool LectureEchouee = false;  // the file exists but could not be read: put it aside before saving
     // The bytes hold no usable preferences: not blank, yet no account block
     // was closed (no known key, a byte-order mark of another encoding, random
-    // bytes, a file cut before its first account was complete). Every file
-    // the program writes closes at least one block.
+    // bytes, a file cut before its first account was complete), or a later
+    // account was begun and never closed (a file cut inside it). Every file
+    // the program writes closes each block it begins.
     bool Inutilisable = false;
     // No file was read at start (missing, unreadable or unusable): the saves
     // of this run leave the ".bak" as it is, since it may be the only copy

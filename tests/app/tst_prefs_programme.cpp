@@ -290,6 +290,7 @@ private Q_SLOTS:
     void prefsInutilisablesGardees_data()
     {
         QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("premierDemarrage"); // no account was read whole
         Prefs::PrefsModel m;
         m.DateLaunch = QStringLiteral("2024-03-05 14:07:09");
         FicheCpte a = Prefs::CompteDefaut(QStringLiteral("Perso"));
@@ -298,14 +299,18 @@ private Q_SLOTS:
         const QByteArray valide = m.Ecrire();
         const QString texte = QString::fromUtf8(valide);
         QTest::newRow("valid two-account file re-saved as UTF-16")
-            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2)
+            << true;
         QByteArray hasard(4096, '\0');
         quint32 graine = 2024;
         for (char &c : hasard)
             c = char((graine = graine * 1103515245u + 12345u) >> 24);
-        QTest::newRow("4 KB of random bytes") << hasard;
-        QTest::newRow("cut inside the global keys") << valide.left(valide.indexOf("Relever Auto") + 5);
-        QTest::newRow("cut inside the first account") << valide.left(valide.indexOf("Port Smtp") + 3);
+        QTest::newRow("4 KB of random bytes") << hasard << true;
+        QTest::newRow("cut inside the global keys") << valide.left(valide.indexOf("Relever Auto") + 5) << true;
+        QTest::newRow("cut inside the first account") << valide.left(valide.indexOf("Port Smtp") + 3) << true;
+        // The first account is read and used; the cut one would be lost by a
+        // .bak rolled over the file.
+        QTest::newRow("cut inside the second account") << valide.left(valide.lastIndexOf("Port Smtp") + 3) << false;
     }
 
     void prefsInutilisablesGardees()
@@ -315,6 +320,7 @@ private Q_SLOTS:
         // close and the quit both write, and the original stays beside the
         // new file, byte for byte, while the .bak keeps what it held.
         QFETCH(QByteArray, octets);
+        QFETCH(bool, premierDemarrage);
         platform::UiRecorder ui;
         QTemporaryDir d;
         const QDir prefs(d.filePath(QStringLiteral("SordanePrefs")));
@@ -329,10 +335,11 @@ private Q_SLOTS:
         FenetresPremierDemarrage premier;
         Demarrer(d.path());
         QTRY_VERIFY_WITH_TIMEOUT(app()->initProg, 15000);
-        QCOMPARE(premier.prefs, 1);
+        QCOMPARE(premier.prefs, premierDemarrage ? 1 : 0);
         QVERIFY(ui.plainMessages.join(u'\n').contains(QStringLiteral("PrefsCharger, problem while reading file!")));
         const QString aCote = prefs.filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
-        QVERIFY(QFileInfo::exists(aCote)); // put aside by the window's close
+        if (premierDemarrage)
+            QVERIFY(QFileInfo::exists(aCote)); // put aside by the window's close
 
         Fenetres::QuitterApplication();
         QTRY_VERIFY(app()->DrapOkQuit && !win()->isVisible());

@@ -314,8 +314,11 @@ private Q_SLOTS:
                    + Ligne("Adr Email", QStringLiteral("a@b.test")) + Terminateur()
             << QStringList{QStringLiteral("A")} << false;
         QTest::newRow("no terminator") << Ligne("Nom Compte", QStringLiteral("Seul")) << QStringList{QStringLiteral("Seul")} << true;
+        // A later account begun and never closed: a file cut inside it.
         QTest::newRow("keys after the last terminator") << bloc1 + Ligne("Nom Compte", QStringLiteral("Perdu"))
-                                                        << QStringList{QStringLiteral("Un")} << false;
+                                                        << QStringList{QStringLiteral("Un")} << true;
+        QTest::newRow("global keys after the last terminator") << bloc1 + Ligne("Volume Sonore", QStringLiteral("3"))
+                                                               << QStringList{QStringLiteral("Un")} << false;
         QTest::newRow("two terminators in a row") << bloc1 + Terminateur() << QStringList{QStringLiteral("Un"), kDefaut} << false;
         QTest::newRow("huge numbers")
             << bloc1 + Ligne("Port Email", QStringLiteral("99999999999999999999999999"))
@@ -348,7 +351,7 @@ private Q_SLOTS:
         QTest::newRow("no line end at the end") << bloc1 + "@##@ @##@ @##@ @##@ @##@ @##@ :@: @##@"
                                                 << QStringList{QStringLiteral("Un"), kDefaut} << false;
         QTest::newRow("truncated UTF-8 at the end") << bloc1 + "Nom Compte :@: \xC3"
-                                                    << QStringList{QStringLiteral("Un")} << false;
+                                                    << QStringList{QStringLiteral("Un")} << true;
     
         const QString texte = QString::fromUtf8(bloc1 + bloc2);
         QTest::newRow("UTF-16 with its byte-order mark")
