@@ -203,6 +203,11 @@ bool SpellHighlighter::checkPending(QTextBlock block, const QElapsedTimer &clock
             block.setUserData(e);
         }
         update(*e, block.text(), m_checker);
+        // A long paragraph gets its marks once it is checked whole: setting
+        // them after each slice would lay the whole paragraph out again for
+        // every slice, a cost that grows with the square of its length.
+        if (e->jusqua < e->texte.size())
+            continue;
         // The marks are set on the paragraph's layout here, and the document
         // told once for the paragraphs of one idle moment (see idleStep):
         // each telling lays out the rest of the document again.
