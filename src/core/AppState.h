@@ -94,6 +94,9 @@ public:
     // The lines of the history file that were not UTF-8, under the text they
     // were read as (ISO Latin 1), with their bytes: written back as they came.
     QHash<QString, QByteArray> HistOctetsLus;
+    // The history file was there at start but could not be read: the first
+    // write puts it aside, so that the part in memory never replaces it.
+    bool HistLectureEchouee = false;
     // The files a save of the quit could not write (full paths), in order.
     QStringList FichiersNonSauves;
     QObject *FenetrFront = nullptr;

@@ -162,10 +162,18 @@ QByteArray EncoderLignes(const QByteArray &utf8, const QHash<QString, QByteArray
     return octets;
 }
 
-// Writes the history `utf8` to `fichier` in `encodage`, atomically.
-bool Ecrire(const AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
+// Writes the history `utf8` to `fichier` in `encodage`, atomically. A
+// history that could not be read at start is put aside first.
+bool Ecrire(AppState &app, const QString &fichier, const QByteArray &encodage, const QByteArray &utf8)
 {
     bool ok = !fichier.isEmpty();
+    if (ok && app.HistLectureEchouee) {
+        const QFileInfo fi(fichier);
+        if (fi.exists() || fi.isSymLink())
+            ok = QFile::rename(fichier, NomDeCote(fichier)) || QDir().rename(fichier, NomDeCote(fichier));
+        if (ok)
+            app.HistLectureEchouee = false;
+    }
     QByteArray octets;
     if (ok && EstUtf8(encodage)) {
         octets = EncoderLignes(utf8, app.HistOctetsLus);
@@ -201,7 +209,7 @@ QByteArray EncodageFichiers()
     return Fncts::DefAppEncod.isEmpty() ? QByteArrayLiteral("UTF-8") : Fncts::DefAppEncod;
 }
 
-void HistEnregistrer(const AppState &app)
+void HistEnregistrer(AppState &app)
 {
     const QString fichier = CheminHist(app);
     if (!fichier.isEmpty())
@@ -253,16 +261,21 @@ IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod 
 
 void HistCharger(AppState &app, const QString &fichier, const QByteArray &encodage)
 {
+    app.HistLectureEchouee = false;
     if (fichier.isEmpty() || !QFileInfo::exists(fichier))
         return;
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly)) {
-        Signaler("HistCharger, problem while reading file!");
+        app.HistLectureEchouee = true;
+        Signaler("HistCharger, problem while reading file!\n"
+                 "The file is kept aside, under another name beside it, before the next save.");
         return;
     }
     const QByteArray octets = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        Signaler("HistCharger, problem while reading file!");
+        app.HistLectureEchouee = true;
+        Signaler("HistCharger, problem while reading file!\n"
+                 "The file is kept aside, under another name beside it, before the next save.");
         return;
     }
     if (EstUtf8(encodage)) {
@@ -271,7 +284,9 @@ void HistCharger(AppState &app, const QString &fichier, const QByteArray &encoda
     }
     QStringDecoder decodeur(encodage.constData());
     if (!decodeur.isValid()) {
-        Signaler("HistCharger, problem while reading file!");
+        app.HistLectureEchouee = true;
+        Signaler("HistCharger, problem while reading file!\n"
+                 "The file is kept aside, under another name beside it, before the next save.");
         return;
     }
     app.HistMessSupp = decodeur.decode(octets);

@@ -42,7 +42,7 @@ QByteArray EncodageFichiers();
 // Writes the history to its file, cut to its limit, in the files' encoding,
 // while the history in memory stays whole: a window showing it keeps its
 // positions until the history is cut at the quit. A failure as HistSauver.
-void HistEnregistrer(const AppState &app);
+void HistEnregistrer(AppState &app);
 
 // Whether the records of a purge can reach the history file now without
 // losing anything, checked without changing anything on disk: an existing

@@ -19,9 +19,7 @@
 
 namespace Prefs {
 
-namespace {
-
-// A free name beside an unreadable preferences file, to keep it there.
+// A free name beside a file that could not be read, to keep it there.
 QString NomDeCote(const QString &fichier)
 {
     const QFileInfo fi(fichier);
@@ -31,6 +29,8 @@ QString NomDeCote(const QString &fichier)
         nom = fi.completeBaseName() + QStringLiteral(" (illisible %1).").arg(n) + fi.suffix();
     return dossier.filePath(nom);
 }
+
+namespace {
 
 QSize TailleEcran()
 {

@@ -14,6 +14,11 @@ class AppState;
 // yet and what the reading found.
 namespace Prefs {
 
+// A free name beside `fichier`, a file that could not be read, to keep it
+// there: "<name> (illisible).<suffix>", numbered when taken.
+QString NomDeCote(const QString &fichier);
+
+
 // The values that windows hold: the main window's frame, splitter, tab, run
 // options and list settings, the bevel buttons, the volume, the details
 // panel's check box, and the account table. A window (or the application on

@@ -272,8 +272,12 @@ private Q_SLOTS:
         if (efface) {
             QVERIFY(srv.received().contains(QStringLiteral("DELE 1")));
             QTRY_VERIFY(srv.received().contains(QStringLiteral("QUIT")));
-            // The write that fails is still reported.
-            QVERIFY(ui.plainMessages.contains(
+            // The history that could not be read at start is put aside, not
+            // replaced, and the purge's record is written in a new file.
+            const QDir prefs(m_dossier->filePath(QStringLiteral("SordanePrefs")));
+            QTRY_VERIFY(QFileInfo(prefs.filePath(NomHist)).isFile());
+            QCOMPARE(prefs.entryList({QStringLiteral("* (illisible).*")}, QDir::Dirs | QDir::Files).size(), 1);
+            QVERIFY(!ui.plainMessages.contains(
                 QStringLiteral("Error ! Please contact the authors.\nHistSauver, problem while writing file!")));
         } else {
             // No session for the purge: nothing was deleted, and the list is

@@ -249,11 +249,27 @@ private Q_SLOTS:
         // A folder in place of the file cannot be read: the history keeps its text.
         const QString dossier = QDir(m_tmp.path()).filePath(QStringLiteral("dossier.txt"));
         QVERIFY(QDir().mkpath(dossier));
+        QFile garde(QDir(dossier).filePath(QStringLiteral("garde")));
+        QVERIFY(garde.open(QIODevice::WriteOnly));
+        garde.write("gardé");
+        garde.close();
         Prefs::HistCharger(app, dossier, "UTF-8");
         QTRY_COMPARE(ui.beeps, 6);
         QCOMPARE(ui.plainMessages.last(),
-                 QStringLiteral("Error ! Please contact the authors.\nHistCharger, problem while reading file!"));
+                 QStringLiteral("Error ! Please contact the authors.\nHistCharger, problem while reading file!\n"
+                                "The file is kept aside, under another name beside it, before the next save."));
         QCOMPARE(app.HistMessSupp, QStringLiteral("texte"));
+
+        // What could not be read is never replaced by the part in memory:
+        // the next write puts it aside first, once.
+        QVERIFY(Prefs::HistSauver(app, dossier, "UTF-8"));
+        QCOMPARE(Contenu(dossier), QByteArray("texte"));
+        const QString aCote = QDir(m_tmp.path()).filePath(QStringLiteral("dossier (illisible).txt"));
+        QCOMPARE(Contenu(QDir(aCote).filePath(QStringLiteral("garde"))), QByteArray("gardé"));
+        app.HistMessSupp = QStringLiteral("texte 2");
+        QVERIFY(Prefs::HistSauver(app, dossier, "UTF-8"));
+        QCOMPARE(Contenu(dossier), QByteArray("texte 2"));
+        QVERIFY(!QFileInfo::exists(QDir(m_tmp.path()).filePath(QStringLiteral("dossier (illisible 2).txt"))));
     }
 
     // Whether a purge's records can be written, asked before the purge
