@@ -192,13 +192,17 @@ QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichier
     return QString();
 }
 
-QString LireAvisNonSauves(const QStringList &lieux)
+QString LireAvisNonSauves(const QStringList &lieux, const std::function<void(const QString &)> &avantLecture)
 {
     QStringList textes;
     for (const QString &lieu : lieux) {
         const Descripteur dossier(OuvrirLieu(lieu, false));
+        if (dossier.fd() < 0)
+            continue;
+        if (avantLecture)
+            avantLecture(QDir(lieu).filePath(NomAvisNonSauves.toString()));
         QByteArray octets;
-        if (dossier.fd() < 0 || LireAvis(dossier.fd(), &octets) != Trouve::Avis)
+        if (LireAvis(dossier.fd(), &octets) != Trouve::Avis)
             continue;
         // Nobody else can put anything under the name in this folder: what
         // is removed is the notice just read.

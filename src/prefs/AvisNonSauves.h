@@ -38,8 +38,10 @@ QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichier
                             const std::function<void(const QString &)> &avantEcriture = {});
 
 // The texts of the notices found in `lieux` (in places as above, each a plain
-// file of the user's, never read through a link), each file removed once
-// read; empty when there is none.
-QString LireAvisNonSauves(const QStringList &lieux);
+// file of the user's, never read through a link: what is opened is checked,
+// not the name before), each file removed once read; empty when there is
+// none. `avantLecture` (for tests) is called with a notice's path just
+// before it is opened.
+QString LireAvisNonSauves(const QStringList &lieux, const std::function<void(const QString &)> &avantLecture = {});
 
 } // namespace Prefs

@@ -370,6 +370,33 @@ private Q_SLOTS:
                  QStringList{Prefs::NomAvisNonSauves.toString()});
     }
 
+    // Likewise a link put under the notice's name just before it is read at
+    // the start: neither read through nor removed, nor what it points to.
+    void avisJamaisLuParUnLien()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString lieu = tmp.filePath(QStringLiteral("lieu"));
+        QVERIFY(QDir().mkpath(lieu));
+        const QString cible = tmp.filePath(QStringLiteral("ailleurs.txt"));
+        const QByteArray leurre = Prefs::TexteAvisNonSauves({QStringLiteral("/p/leurre")}, kLancement).toUtf8();
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(leurre) == leurre.size());
+        f.close();
+        // A notice of the user's was there when the place was looked at.
+        QVERIFY(!Prefs::EcrireAvisNonSauves({lieu}, {QStringLiteral("/p/x")}, kLancement).isEmpty());
+        int appels = 0;
+        const auto planter = [&](const QString &chemin) {
+            ++appels;
+            QFile::remove(chemin);
+            QFile::link(cible, chemin);
+        };
+        QCOMPARE(Prefs::LireAvisNonSauves({lieu}, planter), QString());
+        QCOMPARE(appels, 1);
+        QCOMPARE(Contenu(cible), leurre);
+        QVERIFY(QFileInfo(QDir(lieu).filePath(Prefs::NomAvisNonSauves.toString())).isSymLink());
+    }
+
     // The places the notice refuses, for writing as for reading: a folder
     // that others may write (even with the sticky bit of a shared temporary
     // folder), a link in place of the folder, anything but a plain file under
