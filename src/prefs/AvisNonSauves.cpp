@@ -1,25 +1,143 @@
 #include "prefs/AvisNonSauves.h"
 
 #include "prefs/PrefsFichier.h"
-#include "util/Fncts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Prefs {
 
 namespace {
 
-// A notice of this user's: a plain file of theirs, never a link (the
-// temporary folder is everybody's: a link there could point anywhere).
-bool AvisAMoi(const QString &chemin)
+// A descriptor closed when it goes out of scope.
+class Descripteur
 {
-    const QFileInfo fi(chemin);
-    return fi.isFile() && !fi.isSymLink() && fi.ownerId() == ::getuid();
+public:
+    explicit Descripteur(int fd) : m_fd(fd) {}
+    ~Descripteur()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descripteur(const Descripteur &) = delete;
+    Descripteur &operator=(const Descripteur &) = delete;
+    int fd() const { return m_fd; }
+    int rendre()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray NomAvis()
+{
+    return QFile::encodeName(NomAvisNonSauves.toString());
+}
+
+// The folder of a place, opened as it is, never through a link in its place,
+// and kept only when it is the user's own and nobody else may add, remove or
+// swap a name in it: what lies there under the notice's name is then the
+// user's alone. With `creer`, a missing folder is made, private. -1 when the
+// place will not do.
+int OuvrirLieu(const QString &lieu, bool creer)
+{
+    if (lieu.isEmpty())
+        return -1;
+    const QByteArray chemin = QFile::encodeName(QDir::cleanPath(QFileInfo(lieu).absoluteFilePath()));
+    if (creer) {
+        struct stat st;
+        if (::lstat(chemin.constData(), &st) != 0 && errno == ENOENT) {
+            QDir().mkpath(QFileInfo(lieu).absolutePath());
+            ::mkdir(chemin.constData(), 0700);
+        }
+    }
+    Descripteur dossier(::open(chemin.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return -1;
+    return dossier.rendre();
+}
+
+enum class Trouve { Rien, Avis, Autre };
+
+// What lies under the notice's name in the open folder `dossier`: nothing, a
+// notice (a plain file of this user's; its bytes in `octets`), or anything
+// else — a link, which is not followed, a folder, a pipe, another user's
+// file. The checks are made on the descriptor opened, not on the name.
+Trouve LireAvis(int dossier, QByteArray *octets)
+{
+    Descripteur f(::openat(dossier, NomAvis().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (f.fd() < 0)
+        return errno == ENOENT ? Trouve::Rien : Trouve::Autre;
+    struct stat st;
+    if (::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+        return Trouve::Autre;
+    octets->clear();
+    char tampon[8192];
+    for (;;) {
+        const ssize_t n = ::read(f.fd(), tampon, sizeof tampon);
+        if (n == 0)
+            return Trouve::Avis;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Trouve::Autre;
+        octets->append(tampon, n);
+    }
+}
+
+bool ToutEcrire(int fd, const QByteArray &octets)
+{
+    qsizetype fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        fait += n;
+    }
+    return true;
+}
+
+// Writes the notice into the open folder `dossier`: a new file under a name
+// of its own, created there and never reached through a link, then renamed
+// onto the notice's name. The rename replaces whatever holds that name
+// by then — a link itself, never what it points to — and the notice is
+// never seen half-written.
+bool EcrireAvis(int dossier, const QByteArray &octets)
+{
+    QByteArray temp;
+    int fd = -1;
+    for (int essai = 0; essai < 8 && fd < 0; ++essai) {
+        temp = '.' + NomAvis() + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        fd = ::openat(dossier, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = ToutEcrire(fd, octets) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::renameat(dossier, temp.constData(), dossier, NomAvis().constData()) == 0;
+    if (!ok)
+        ::unlinkat(dossier, temp.constData(), 0);
+    else
+        ::fsync(dossier);
+    return ok;
 }
 
 } // namespace
@@ -33,7 +151,9 @@ QStringList LieuxAvis(const AppState &app)
     const QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!donnees.isEmpty())
         lieux << QDir(donnees).filePath(QStringLiteral("Sordane"));
-    lieux << QDir::tempPath();
+    // The temporary folder is everybody's: the notice goes to a folder of
+    // this user's own inside it.
+    lieux << QDir(QDir::tempPath()).filePath(QStringLiteral("Sordane-%1").arg(::getuid()));
     return lieux;
 }
 
@@ -47,37 +167,47 @@ QString TexteAvisNonSauves(const QStringList &fichiers, const QDateTime &quand)
     return texte + QStringLiteral("\r\n");
 }
 
-QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichiers, const QDateTime &quand)
+QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichiers, const QDateTime &quand,
+                            const std::function<void(const QString &)> &avantEcriture)
 {
     const QByteArray avis = TexteAvisNonSauves(fichiers, quand).toUtf8();
     for (const QString &lieu : lieux) {
-        if (!QFileInfo(lieu).isDir() && !QDir().mkpath(lieu))
+        const Descripteur dossier(OuvrirLieu(lieu, true));
+        if (dossier.fd() < 0)
             continue;
-        const QString chemin = QDir(lieu).filePath(NomAvisNonSauves.toString());
-        if (QFileInfo(chemin).exists() || QFileInfo(chemin).isSymLink()) {
-            if (!AvisAMoi(chemin))
-                continue;
-        }
+        // A notice not shown yet is kept, before this one; anything else
+        // under its name leaves the place to the next.
         QByteArray octets;
-        if (QFile ancien(chemin); QFileInfo::exists(chemin) && ancien.open(QIODevice::ReadOnly))
-            octets = ancien.readAll() + "\r\n";
-        if (Fncts::EcrireFichierAtomique(chemin, octets + avis, false, true))
+        const Trouve trouve = LireAvis(dossier.fd(), &octets);
+        if (trouve == Trouve::Autre)
+            continue;
+        if (trouve == Trouve::Avis)
+            octets += "\r\n";
+        const QString chemin = QDir(lieu).filePath(NomAvisNonSauves.toString());
+        if (avantEcriture)
+            avantEcriture(chemin);
+        if (EcrireAvis(dossier.fd(), octets + avis))
             return chemin;
     }
     return QString();
 }
 
-QString LireAvisNonSauves(const QStringList &lieux)
+QString LireAvisNonSauves(const QStringList &lieux, const std::function<void(const QString &)> &avantLecture)
 {
     QStringList textes;
     for (const QString &lieu : lieux) {
-        const QString chemin = QDir(lieu).filePath(NomAvisNonSauves.toString());
-        QFile f(chemin);
-        if (!AvisAMoi(chemin) || !f.open(QIODevice::ReadOnly))
+        const Descripteur dossier(OuvrirLieu(lieu, false));
+        if (dossier.fd() < 0)
             continue;
-        QString t = QString::fromUtf8(f.readAll()).trimmed();
-        f.close();
-        f.remove();
+        if (avantLecture)
+            avantLecture(QDir(lieu).filePath(NomAvisNonSauves.toString()));
+        QByteArray octets;
+        if (LireAvis(dossier.fd(), &octets) != Trouve::Avis)
+            continue;
+        // Nobody else can put anything under the name in this folder: what
+        // is removed is the notice just read.
+        ::unlinkat(dossier.fd(), NomAvis().constData(), 0);
+        QString t = QString::fromUtf8(octets).trimmed();
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (!t.isEmpty() && !textes.contains(t))
             textes << t;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 class AppState;
 
 // The notice a quit asked by the system leaves when some of its saves
@@ -16,7 +18,8 @@ namespace Prefs {
 inline constexpr QStringView NomAvisNonSauves = u"Sordane Not Saved.txt";
 
 // Where the notice may lie, in the order tried: the real preferences folder,
-// the user's data folder + "/Sordane", the temporary folder.
+// the user's data folder + "/Sordane", a folder of the user's own in the
+// temporary folder ("Sordane-" and the user's number).
 QStringList LieuxAvis(const AppState &app);
 
 // The notice's text: when, and one line per file not saved.
@@ -24,11 +27,21 @@ QString TexteAvisNonSauves(const QStringList &fichiers, const QDateTime &quand);
 
 // Writes the notice into the first place of `lieux` where it can be written
 // (after a notice not shown yet, kept there); the file written, empty when
-// no place would take it.
-QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichiers, const QDateTime &quand);
+// no place would take it. A place is a folder of the user's own that nobody
+// else may write, not reached through a link in its place; a missing one is
+// made, private. Anything but a notice of the user's under the notice's name
+// leaves the place to the next. The notice is written whole to a new file,
+// then renamed onto its name: a link put there meanwhile is replaced, never
+// followed. `avantEcriture` (for tests) is called with the notice's path
+// just before it is written.
+QString EcrireAvisNonSauves(const QStringList &lieux, const QStringList &fichiers, const QDateTime &quand,
+                            const std::function<void(const QString &)> &avantEcriture = {});
 
-// The texts of the notices found in `lieux`, each file removed once read;
-// empty when there is none.
-QString LireAvisNonSauves(const QStringList &lieux);
+// The texts of the notices found in `lieux` (in places as above, each a plain
+// file of the user's, never read through a link: what is opened is checked,
+// not the name before), each file removed once read; empty when there is
+// none. `avantLecture` (for tests) is called with a notice's path just
+// before it is opened.
+QString LireAvisNonSauves(const QStringList &lieux, const std::function<void(const QString &)> &avantLecture = {});
 
 } // namespace Prefs

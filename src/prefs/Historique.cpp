@@ -216,7 +216,13 @@ void HistEnregistrer(AppState &app)
         Ecrire(app, fichier, EncodageFichiers(), CoupeUtf8(app, app.HistMessSupp));
 }
 
-bool HistInscriptible(const AppState &app)
+qint64 OctetsLibresDisque(const QString &dossier)
+{
+    const QStorageInfo disque(dossier);
+    return disque.isValid() && disque.isReady() ? disque.bytesAvailable() : -1;
+}
+
+bool HistInscriptible(const AppState &app, OctetsLibres octetsLibres)
 {
     const QString fichier = CheminHist(app);
     if (fichier.isEmpty())
@@ -235,10 +241,9 @@ bool HistInscriptible(const AppState &app)
             return false;
         essai.cancelWriting();
     }
-    const QStorageInfo disque(info.absolutePath());
+    const qint64 libre = octetsLibres(info.absolutePath());
     const qint64 besoin = qint64(std::max(app.HistMaxTaille, 100)) * 1000;
-    return !disque.isValid() || !disque.isReady() || disque.bytesAvailable() < 0
-        || disque.bytesAvailable() >= besoin;
+    return libre < 0 || libre >= besoin;
 }
 
 IssueExport HistExporter(AppState &app, const QString &fichier, const TextEncod &encod)

@@ -49,8 +49,13 @@ void HistEnregistrer(AppState &app);
 // file is a file the program can read (a history it could not read must not
 // be replaced by the part of it in memory), the folder takes the atomic
 // write's new file (opened beside it and thrown away) and has room for a
-// history at its limit. True without a preferences folder: no file is kept.
-bool HistInscriptible(const AppState &app);
+// history at its limit (the limit, at least 100 KB, free on its disk, as
+// `octetsLibres` tells; a disk that does not tell is not refused). True
+// without a preferences folder: no file is kept.
+using OctetsLibres = qint64 (*)(const QString &dossier);
+// The bytes free for this user on the disk of `dossier`, -1 when unknown.
+qint64 OctetsLibresDisque(const QString &dossier);
+bool HistInscriptible(const AppState &app, OctetsLibres octetsLibres = OctetsLibresDisque);
 
 // The history export: the same cut, then the whole history written to
 // `fichier` in the row `encod` of the encoding list, through the encoder of

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -273,59 +272,96 @@ private Q_SLOTS:
     }
 
     // Whether a purge's records can be written, asked before the purge
-    // deletes: the answer, and nothing on disk changed by the asking.
+    // deletes: the answer, and nothing on disk changed by the asking. Every
+    // fault is one that root's rights do not get past.
     void inscriptible_data()
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<bool>("attendu");
-        QTest::addColumn<bool>("sousRootAussi"); // root's rights do not hide the case
-        QTest::newRow("no history yet") << "absent" << true << true;
-        QTest::newRow("history file") << "fichier" << true << true;
-        QTest::newRow("folder in place of the file") << "dossier" << false << true;
-        QTest::newRow("preferences folder gone") << "sansDossier" << false << true;
-        QTest::newRow("file that cannot be read") << "illisible" << false << false;
-        QTest::newRow("file that cannot be written") << "protege" << false << false;
-        QTest::newRow("folder that cannot be written") << "lectureSeule" << false << false;
+        QTest::newRow("no history yet") << "absent" << true;
+        QTest::newRow("history file") << "fichier" << true;
+        QTest::newRow("folder in place of the file") << "dossier" << false;
+        QTest::newRow("pipe in place of the file") << "tube" << false;
+        QTest::newRow("link to a folder that is gone") << "lienPerdu" << false;
+        QTest::newRow("preferences folder gone") << "sansDossier" << false;
+        QTest::newRow("preferences folder is a file") << "dossierFichier" << false;
     }
     void inscriptible()
     {
         QFETCH(QString, cas);
         QFETCH(bool, attendu);
-        QFETCH(bool, sousRootAussi);
-        if (!sousRootAussi && geteuid() == 0)
-            QSKIP("root reads and writes past these modes");
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         AppState app;
         app.HistMaxTaille = 100;
-        app.DossierPref = cas == QLatin1String("sansDossier") ? tmp.filePath(QStringLiteral("parti")) : tmp.path();
+        app.DossierPref = tmp.path();
+        if (cas == QLatin1String("sansDossier"))
+            app.DossierPref = tmp.filePath(QStringLiteral("parti"));
+        if (cas == QLatin1String("dossierFichier")) {
+            app.DossierPref = tmp.filePath(QStringLiteral("Sordane Prefs"));
+            QFile f(app.DossierPref);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         const QString fichier = Prefs::CheminHist(app);
         const QByteArray avant = Historique(2, 200);
-        if (cas != QLatin1String("absent") && cas != QLatin1String("sansDossier") && cas != QLatin1String("dossier")) {
+        if (cas == QLatin1String("fichier")) {
             QFile f(fichier);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(avant);
         }
         if (cas == QLatin1String("dossier"))
             QVERIFY(QDir().mkpath(fichier));
-        if (cas == QLatin1String("illisible"))
-            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IWUSR) == 0);
-        if (cas == QLatin1String("protege"))
-            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IRUSR) == 0);
-        if (cas == QLatin1String("lectureSeule"))
-            QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), S_IRUSR | S_IXUSR) == 0);
-        const QStringList lignes = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (cas == QLatin1String("tube"))
+            QVERIFY(::mkfifo(QFile::encodeName(fichier).constData(), 0600) == 0);
+        if (cas == QLatin1String("lienPerdu"))
+            QVERIFY(QFile::link(tmp.filePath(QStringLiteral("parti/Historique.txt")), fichier));
+        const QStringList lignes = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot
+                                                              | QDir::System);
 
         QCOMPARE(Prefs::HistInscriptible(app), attendu);
 
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), lignes);
-        ::chmod(QFile::encodeName(tmp.path()).constData(), S_IRWXU);
-        if (cas == QLatin1String("fichier") || cas == QLatin1String("protege")) {
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                 lignes);
+        if (cas == QLatin1String("fichier"))
             QCOMPARE(Contenu(fichier), avant);
-        }
-        ::chmod(QFile::encodeName(fichier).constData(), S_IRUSR | S_IWUSR);
-        if (cas == QLatin1String("illisible"))
-            QCOMPARE(Contenu(fichier), avant);
+    }
+
+    // The disk must have room for a history at its limit, 100 KB at least;
+    // a disk that does not say how much is free is not refused.
+    void inscriptibleSelonLEspaceLibre_data()
+    {
+        QTest::addColumn<int>("limiteKo");
+        QTest::addColumn<qint64>("libre");
+        QTest::addColumn<bool>("attendu");
+        QTest::newRow("the limit free") << 100 << qint64(100000) << true;
+        QTest::newRow("one byte short") << 100 << qint64(99999) << false;
+        QTest::newRow("a larger limit free") << 5000 << qint64(5000000) << true;
+        QTest::newRow("a larger limit one byte short") << 5000 << qint64(4999999) << false;
+        QTest::newRow("a smaller limit still needs 100 KB") << 20 << qint64(99999) << false;
+        QTest::newRow("nothing free") << 100 << qint64(0) << false;
+        QTest::newRow("free space unknown") << 100 << qint64(-1) << true;
+    }
+    void inscriptibleSelonLEspaceLibre()
+    {
+        QFETCH(int, limiteKo);
+        QFETCH(qint64, libre);
+        QFETCH(bool, attendu);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        AppState app;
+        app.HistMaxTaille = limiteKo;
+        app.DossierPref = tmp.path();
+        static qint64 s_libre;
+        static QString s_demande;
+        s_libre = libre;
+        s_demande.clear();
+        const auto disque = [](const QString &dossier) {
+            s_demande = dossier;
+            return s_libre;
+        };
+        QCOMPARE(Prefs::HistInscriptible(app, disque), attendu);
+        // Asked of the history's own folder, the disk it is written to.
+        QCOMPARE(QDir(s_demande).canonicalPath(), QDir(tmp.path()).canonicalPath());
     }
 };
 

@@ -316,6 +316,203 @@ private Q_SLOTS:
         QCOMPARE(Prefs::LireAvisNonSauves({second}), QString());
     }
 
+    // A link put under the notice's name between the choice of the place and
+    // the write (as someone could in a shared folder) is replaced by the
+    // notice, never written through: what it points to stays as it was.
+    void avisJamaisEcritParUnLien_data()
+    {
+        QTest::addColumn<bool>("cibleExiste");
+        QTest::addColumn<bool>("ancienAvis"); // a notice not shown yet lies there
+        QTest::newRow("link to a file") << true << false;
+        QTest::newRow("link to a file, over a notice not shown yet") << true << true;
+        QTest::newRow("link to nothing") << false << false;
+    }
+    void avisJamaisEcritParUnLien()
+    {
+        QFETCH(bool, cibleExiste);
+        QFETCH(bool, ancienAvis);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString lieu = tmp.filePath(QStringLiteral("lieu"));
+        const QString cible = tmp.filePath(QStringLiteral("ailleurs.txt"));
+        if (cibleExiste) {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("someone else's file");
+        }
+        const QDateTime quand(QDate(2024, 3, 5), QTime(18, 0));
+        if (ancienAvis)
+            QVERIFY(!Prefs::EcrireAvisNonSauves({lieu}, {QStringLiteral("/p/avant")}, quand.addDays(-1)).isEmpty());
+        int appels = 0;
+        const auto planter = [&](const QString &chemin) {
+            ++appels;
+            QFile::remove(chemin);
+            QFile::link(cible, chemin);
+        };
+        const QString ecrit = Prefs::EcrireAvisNonSauves({lieu}, {QStringLiteral("/p/x")}, quand, planter);
+        QCOMPARE(appels, 1);
+        const QString avis = QDir(lieu).filePath(Prefs::NomAvisNonSauves.toString());
+        QCOMPARE(ecrit, avis);
+        if (cibleExiste)
+            QCOMPARE(Contenu(cible), QByteArray("someone else's file"));
+        else
+            QVERIFY(!QFileInfo::exists(cible) && !QFileInfo(cible).isSymLink());
+        const QFileInfo fi(avis);
+        QVERIFY(fi.isFile() && !fi.isSymLink());
+        QCOMPARE(Mode(avis), 0600);
+        // Written whole, after the notice not shown yet; nothing else left beside it.
+        const QByteArray texte = Prefs::TexteAvisNonSauves({QStringLiteral("/p/x")}, quand).toUtf8();
+        QCOMPARE(Contenu(avis),
+                 ancienAvis ? Prefs::TexteAvisNonSauves({QStringLiteral("/p/avant")}, quand.addDays(-1)).toUtf8()
+                                  + "\r\n" + texte
+                            : texte);
+        QCOMPARE(QDir(lieu).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{Prefs::NomAvisNonSauves.toString()});
+    }
+
+    // Likewise a link put under the notice's name just before it is read at
+    // the start: neither read through nor removed, nor what it points to.
+    void avisJamaisLuParUnLien()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString lieu = tmp.filePath(QStringLiteral("lieu"));
+        QVERIFY(QDir().mkpath(lieu));
+        const QString cible = tmp.filePath(QStringLiteral("ailleurs.txt"));
+        const QByteArray leurre = Prefs::TexteAvisNonSauves({QStringLiteral("/p/leurre")}, kLancement).toUtf8();
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(leurre) == leurre.size());
+        f.close();
+        // A notice of the user's was there when the place was looked at.
+        QVERIFY(!Prefs::EcrireAvisNonSauves({lieu}, {QStringLiteral("/p/x")}, kLancement).isEmpty());
+        int appels = 0;
+        const auto planter = [&](const QString &chemin) {
+            ++appels;
+            QFile::remove(chemin);
+            QFile::link(cible, chemin);
+        };
+        QCOMPARE(Prefs::LireAvisNonSauves({lieu}, planter), QString());
+        QCOMPARE(appels, 1);
+        QCOMPARE(Contenu(cible), leurre);
+        QVERIFY(QFileInfo(QDir(lieu).filePath(Prefs::NomAvisNonSauves.toString())).isSymLink());
+    }
+
+    // The places the notice refuses, for writing as for reading: a folder
+    // that others may write (even with the sticky bit of a shared temporary
+    // folder), a link in place of the folder, anything but a plain file under
+    // the notice's name. The next place takes the notice. None of these is
+    // got past by root's rights.
+    void avisLieuxRefuses_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("folder others may write") << "ouvert";
+        QTest::newRow("shared folder with the sticky bit") << "partage";
+        QTest::newRow("link in place of the folder") << "lienDossier";
+        QTest::newRow("folder under the notice's name") << "dossierAvis";
+        QTest::newRow("pipe under the notice's name") << "tubeAvis";
+        QTest::newRow("link under the notice's name") << "lienAvis";
+    }
+    void avisLieuxRefuses()
+    {
+        QFETCH(QString, cas);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString nom = Prefs::NomAvisNonSauves.toString();
+        const QString premier = tmp.filePath(QStringLiteral("premier"));
+        const QString second = tmp.filePath(QStringLiteral("second"));
+        const QString vrai = tmp.filePath(QStringLiteral("vrai"));
+        QVERIFY(QDir().mkpath(cas == QLatin1String("lienDossier") ? vrai : premier));
+        const QByteArray ancien = Prefs::TexteAvisNonSauves({QStringLiteral("/p/a")}, kLancement).toUtf8();
+        const auto poser = [&](const QString &dossier) {
+            QFile f(QDir(dossier).filePath(nom));
+            return f.open(QIODevice::WriteOnly) && f.write(ancien) == ancien.size();
+        };
+        const QString cible = tmp.filePath(QStringLiteral("ailleurs.txt"));
+        if (cas == QLatin1String("ouvert") || cas == QLatin1String("partage")) {
+            QVERIFY(poser(premier));
+            QVERIFY(QFile::setPermissions(premier, QFileDevice::Permissions(0x7777)));
+            if (cas == QLatin1String("partage"))
+                QVERIFY(::chmod(QFile::encodeName(premier).constData(), 01777) == 0);
+        } else if (cas == QLatin1String("lienDossier")) {
+            QVERIFY(poser(vrai));
+            QVERIFY(QFile::link(vrai, premier));
+        } else if (cas == QLatin1String("dossierAvis")) {
+            QVERIFY(QDir(premier).mkdir(nom));
+        } else if (cas == QLatin1String("tubeAvis")) {
+            QVERIFY(::mkfifo(QFile::encodeName(QDir(premier).filePath(nom)).constData(), 0600) == 0);
+        } else if (cas == QLatin1String("lienAvis")) {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ancien) == ancien.size());
+            f.close();
+            QVERIFY(QFile::link(cible, QDir(premier).filePath(nom)));
+        }
+        const QString dossierVu = cas == QLatin1String("lienDossier") ? vrai : premier;
+        const QStringList avant =
+            QDir(dossierVu).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        // Nothing read there, nothing removed.
+        QCOMPARE(Prefs::LireAvisNonSauves({premier}), QString());
+        // Written to the next place, nothing written there.
+        QCOMPARE(Prefs::EcrireAvisNonSauves({premier, second}, {QStringLiteral("/p/x")}, kLancement),
+                 QDir(second).filePath(nom));
+        QCOMPARE(QDir(dossierVu).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 avant);
+        if (cas == QLatin1String("lienAvis") || cas == QLatin1String("lienDossier")
+            || cas == QLatin1String("ouvert") || cas == QLatin1String("partage"))
+            QCOMPARE(Contenu(cas == QLatin1String("lienAvis") ? cible : QDir(dossierVu).filePath(nom)), ancien);
+        ::chmod(QFile::encodeName(premier).constData(), 0700);
+    }
+
+    // A notice file of another user's is neither read, removed nor added to.
+    // Only root can give a file away.
+    void avisDUnAutre()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString lieu = tmp.path();
+        const QString avis = QDir(lieu).filePath(Prefs::NomAvisNonSauves.toString());
+        QFile f(avis);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not Sordane's");
+        f.close();
+        QVERIFY(::chown(QFile::encodeName(avis).constData(), 65534, 65534) == 0);
+        QCOMPARE(Prefs::LireAvisNonSauves({lieu}), QString());
+        QCOMPARE(Prefs::EcrireAvisNonSauves({lieu}, {QStringLiteral("/p/x")}, kLancement), QString());
+        QCOMPARE(Contenu(avis), QByteArray("not Sordane's"));
+    }
+
+    // The last place is a folder of the user's own inside the temporary
+    // folder, made private when missing; one already there in another shape
+    // (a link, as someone could leave) is not used.
+    void avisDansLeDossierTemporaire()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QByteArray tmpdirAvant = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const QStringList lieux = Prefs::LieuxAvis(AppTest(QString()));
+        if (tmpdirAvant.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdirAvant);
+        const QString prive = QDir(tmp.path()).filePath(QStringLiteral("Sordane-%1").arg(::getuid()));
+        QCOMPARE(QDir::cleanPath(lieux.last()), QDir::cleanPath(prive));
+
+        const QString ailleurs = tmp.filePath(QStringLiteral("ailleurs"));
+        QVERIFY(QDir().mkpath(ailleurs));
+        QVERIFY(QFile::link(ailleurs, prive));
+        QCOMPARE(Prefs::EcrireAvisNonSauves({prive}, {QStringLiteral("/p/x")}, kLancement), QString());
+        QVERIFY(QDir(ailleurs).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+
+        QVERIFY(QFile::remove(prive));
+        const QString ecrit = Prefs::EcrireAvisNonSauves({prive}, {QStringLiteral("/p/x")}, kLancement);
+        QCOMPARE(ecrit, QDir(prive).filePath(Prefs::NomAvisNonSauves.toString()));
+        QCOMPARE(Mode(prive), 0700);
+        QVERIFY(Prefs::LireAvisNonSauves({prive}).endsWith(QStringLiteral(":\n/p/x")));
+    }
+
     void ecritureQuiEchoueGardeLAncien()
     {
         platform::UiRecorder ui;
