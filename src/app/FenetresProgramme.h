@@ -49,8 +49,8 @@ public:
     void WinLog_Close() override;
     QObject *WinLog() const override;
     bool WinLog_Ouverte() const override;
-    void WinLog_Ajouter(const QString &texte, qsizetype posFin) override;
-    void WinLog_SetTextSize(int points) override;
+    void WinLog_Ajouter(const QString &texte) override;
+    void WinLog_SetTextSize(int pixels) override;
     void WinLog_AffMasqHelpTag(const QString &name, const QString &tag) override;
     void AffCpteMess(bool globale, bool show, bool refresh) override;
     void RefreshCpteMess(qint16 ligneOuBounc, qint16 ligne, bool liste) override;

@@ -160,16 +160,16 @@ bool FenetresProgramme::WinLog_Ouverte() const
     return w && bouton && !w->TampClose;
 }
 
-void FenetresProgramme::WinLog_Ajouter(const QString &texte, qsizetype posFin)
+void FenetresProgramme::WinLog_Ajouter(const QString &texte)
 {
     if (::WinLog *w = ::WinLog::Ouverte())
-        w->Ajouter(texte, posFin);
+        w->Ajouter(texte);
 }
 
-void FenetresProgramme::WinLog_SetTextSize(int points)
+void FenetresProgramme::WinLog_SetTextSize(int pixels)
 {
     if (::WinLog *w = ::WinLog::Ouverte())
-        w->SetTailleTexte(points);
+        w->SetTailleTexte(pixels);
 }
 
 void FenetresProgramme::WinLog_AffMasqHelpTag(const QString &name, const QString &tag)

@@ -12,7 +12,6 @@
 
 namespace AdressesWeb {
 
-inline constexpr QStringView Hote = SORDANE_HOTE_WEB;
 // The program's web page.
 inline constexpr QStringView Site = u"https://" SORDANE_HOTE_WEB u"/";
 // The makers' e-mail address (the about window, the let-pass list's default).

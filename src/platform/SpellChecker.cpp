@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QtDebug>
 
 #include <hunspell.hxx>
 
@@ -13,9 +15,6 @@ namespace platform {
 
 namespace {
 
-// Past this, a "word" is no word of any language (and Hunspell refuses
-// words over 100 bytes anyway).
-constexpr qsizetype LongueurMaxMot = 64;
 // The answers remembered; a text reuses few words, so this is seldom reached.
 constexpr qsizetype TailleMaxCache = 50000;
 
@@ -46,17 +45,20 @@ SpellChecker::SpellChecker(const QString &dictionaryBase, const QString &persona
     const QByteArray aff = QFile::encodeName(dictionaryBase + QStringLiteral(".aff"));
     const QByteArray dic = QFile::encodeName(dictionaryBase + QStringLiteral(".dic"));
     m_hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
-    const QString encodage = QString::fromStdString(m_hunspell->get_dict_encoding());
-    m_utf8 = encodage.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
+    m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
+    // Hunspell takes its words as UTF-8 under this very name only; under
+    // any other it counts them as 8-bit text, with the shorter limit.
+    m_utf8 = m_encoding == QLatin1String("UTF-8");
+    m_maxBytes = m_utf8 ? 3 * MAXWORDLEN : MAXWORDLEN;
     if (!m_utf8) {
-        m_encoder = QStringEncoder(encodage.toLatin1().constData());
-        m_decoder = QStringDecoder(encodage.toLatin1().constData());
-        if (!m_encoder.isValid() || !m_decoder.isValid()) {
-            // A dictionary in an encoding this system cannot convert: its
-            // 8-bit words are read as Latin 1, the Hunspell default.
-            m_encoder = QStringEncoder(QStringConverter::Latin1);
-            m_decoder = QStringDecoder(QStringConverter::Latin1);
-        }
+        const QByteArray nom = converterName(m_encoding);
+        m_encoder = QStringEncoder(nom.constData(), QStringConverter::Flag::Stateless);
+        m_decoder = QStringDecoder(nom.constData(), QStringConverter::Flag::Stateless);
+        // Read in another encoding, its words would be other words: every
+        // word outside that encoding would pass and the suggestions would
+        // come in the wrong letters. Better no checker at all.
+        if (!m_encoder.isValid() || !m_decoder.isValid())
+            m_hunspell.reset();
     }
 
     if (m_personalPath.isEmpty() || !QFileInfo::exists(m_personalPath))
@@ -93,40 +95,96 @@ QStringList SpellChecker::systemFolders()
             QStringLiteral("/usr/share/myspell/dicts")};
 }
 
-QString SpellChecker::findDictionary(const QStringList &languages, const QStringList &folders)
+QStringList SpellChecker::findDictionaries(const QStringList &languages, const QStringList &folders)
 {
-    const auto complet = [](const QString &base) {
-        return QFileInfo::exists(base + QStringLiteral(".aff")) && QFileInfo::exists(base + QStringLiteral(".dic"));
+    QStringList out;
+    // The same file reached twice (a language and its bare name, a folder
+    // linked to another) is one dictionary.
+    QSet<QString> vus;
+    const auto ajouter = [&](const QString &base) {
+        const QFileInfo aff(base + QStringLiteral(".aff"));
+        if (!aff.exists() || !QFileInfo::exists(base + QStringLiteral(".dic")))
+            return;
+        const QString cle = aff.canonicalFilePath();
+        if (vus.contains(cle))
+            return;
+        vus.insert(cle);
+        out.append(base);
     };
     for (const QString &langue : languages) {
         if (langue.isEmpty())
             continue;
         for (const QString &dossier : folders) {
-            const QString base = dossier + QLatin1Char('/') + langue;
-            if (complet(base))
-                return base;
+            ajouter(dossier + QLatin1Char('/') + langue);
             if (langue.contains(QLatin1Char('_')))
                 continue;
             // A bare language: any of its countries.
             const QStringList affs = QDir(dossier).entryList({langue + QStringLiteral("_*.aff")}, QDir::Files,
                                                               QDir::Name);
-            for (const QString &aff : affs) {
-                const QString autre = dossier + QLatin1Char('/') + aff.chopped(4);
-                if (complet(autre))
-                    return autre;
-            }
+            for (const QString &aff : affs)
+                ajouter(dossier + QLatin1Char('/') + aff.chopped(4));
         }
     }
-    return QString();
+    return out;
+}
+
+QString SpellChecker::findDictionary(const QStringList &languages, const QStringList &folders)
+{
+    return findDictionaries(languages, folders).value(0);
+}
+
+std::unique_ptr<SpellChecker> SpellChecker::openFirst(const QStringList &languages, const QStringList &folders,
+                                                      const QString &personalList)
+{
+    for (const QString &base : findDictionaries(languages, folders)) {
+        auto verificateur = std::make_unique<SpellChecker>(base, personalList);
+        if (verificateur->isUsable())
+            return verificateur;
+        qWarning().noquote() << QStringLiteral("The spelling dictionary %1 is not used: its encoding \"%2\" cannot be "
+                                               "converted.")
+                                    .arg(QDir::toNativeSeparators(base), verificateur->encoding());
+    }
+    return nullptr;
+}
+
+QByteArray SpellChecker::converterName(const QString &hunspellName)
+{
+    // Hunspell compares encoding names by their letters and digits alone,
+    // in any case ("iso-8859-1" is "ISO8859-1").
+    QByteArray cle;
+    for (const QChar c : hunspellName) {
+        if (c.unicode() < 0x80 && c.isLetterOrNumber())
+            cle += char(c.toLower().unicode());
+    }
+    // Its names that the converters know under another. Its ISCII
+    // (Devanagari) has no counterpart here: the one converter for it puts
+    // a script code before every word, which the dictionary's words lack.
+    static const struct {
+        const char *hunspell;
+        const char *convertisseur;
+    } autresNoms[] = {
+        {"microsoftcp1251", "windows-1251"}, {"cp1251", "windows-1251"}, {"microsoftcp1250", "windows-1250"},
+        {"cp1250", "windows-1250"},          {"tis6202533", "TIS-620"},  {"tis620", "TIS-620"},
+    };
+    for (const auto &n : autresNoms) {
+        if (cle == n.hunspell)
+            return n.convertisseur;
+    }
+    return hunspellName.toLatin1();
 }
 
 std::optional<std::string> SpellChecker::encoded(QStringView word)
 {
+    if (!m_hunspell)
+        return std::nullopt;
     if (m_utf8)
         return word.toUtf8().toStdString();
-    m_encoder.resetState();
     const QByteArray octets = m_encoder.encode(word);
-    if (m_encoder.hasError())
+    // A letter the encoding lacks comes out as a stand-in ("?" or a control
+    // character), which not every converter reports (Latin 1 never does; the
+    // others keep reporting it for every word after): the word is written in
+    // the encoding when its bytes read back as the word.
+    if (QString(m_decoder.decode(octets)) != word)
         return std::nullopt;
     return octets.toStdString();
 }
@@ -134,9 +192,9 @@ std::optional<std::string> SpellChecker::encoded(QStringView word)
 bool SpellChecker::checkWord(QStringView word)
 {
     // A word the dictionary's alphabet cannot write is none of its words to
-    // judge.
+    // judge; one too long for Hunspell, it cannot judge (it calls it wrong).
     const std::optional<std::string> octets = encoded(word);
-    return !octets || m_hunspell->spell(*octets);
+    return !octets || qsizetype(octets->size()) >= m_maxBytes || m_hunspell->spell(*octets);
 }
 
 bool SpellChecker::isCorrect(QStringView word)
@@ -221,7 +279,9 @@ QList<SpellChecker::Range> SpellChecker::misspelled(QStringView text, qsizetype 
             }
             const qsizetype longueur = j - debutMot;
             ++m_examined;
-            if (chiffre || longueur > LongueurMaxMot)
+            // Every character takes a byte at least: a word this long is
+            // past Hunspell's limit without being encoded.
+            if (chiffre || longueur >= m_maxBytes)
                 continue;
             const QStringView mot = text.sliced(debutMot, longueur);
             if (isCorrect(mot))

@@ -9,11 +9,18 @@
 // checked; in the others, a word is a run of letters and digits, joined by an
 // apostrophe (' or ’) or a hyphen between two of them ("l'été",
 // "peut-être"); a word holding a digit ("10h30") is not checked, nor one
-// longer than the dictionary can hold.
+// longer than Hunspell can hold (counted in the dictionary's bytes: under
+// 100, or under 300 in a UTF-8 dictionary).
+//
+// The dictionary names its encoding in its .aff ("SET microsoft-cp1251"), in
+// Hunspell's spelling; the checker reads it under the converter's name for it
+// ("windows-1251"). A dictionary in an encoding that cannot be converted is
+// not used (isUsable()): its words would be read in the wrong letters.
 //
 // The dictionary is read when the checker is built (a few tenths of a second
 // for a large one): build it when a text first needs it.
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -47,15 +54,30 @@ public:
     SpellChecker(const QString &dictionaryBase, const QString &personalList, QObject *parent = nullptr);
     ~SpellChecker() override;
 
-    // The first of `languages` ("fr_FR", or "fr" for any French one) with a
-    // dictionary in one of `folders`, as a base path for the constructor;
-    // empty when none is there.
+    // The dictionaries of `languages` ("fr_FR", or "fr" for any French one)
+    // in `folders`, as base paths for the constructor, in the order of the
+    // languages, each once.
+    static QStringList findDictionaries(const QStringList &languages, const QStringList &folders);
+    // The first of them; empty when none is there.
     static QString findDictionary(const QStringList &languages, const QStringList &folders);
+    // A checker on the first of them that can be used; a dictionary that
+    // cannot is said on the error output and the next one tried. Null when
+    // none can.
+    static std::unique_ptr<SpellChecker> openFirst(const QStringList &languages, const QStringList &folders,
+                                                   const QString &personalList);
+    // The converter's name for an encoding named as Hunspell names it
+    // ("microsoft-cp1251" → "windows-1251"); other names as they are.
+    static QByteArray converterName(const QString &hunspellName);
     // Where the system's dictionaries are installed.
     static QStringList systemFolders();
 
     // The language of the dictionary ("fr_FR").
     QString language() const { return m_language; }
+    // The encoding the dictionary declares, as written in its .aff.
+    QString encoding() const { return m_encoding; }
+    // False when that encoding cannot be converted: nothing is checked then
+    // (every word is right, none has suggestions).
+    bool isUsable() const { return m_hunspell != nullptr; }
 
     bool isCorrect(QStringView word);
     // At most `max` replacements for `word`, best first (this can take a
@@ -100,9 +122,12 @@ private:
 
     std::unique_ptr<Hunspell> m_hunspell;
     bool m_utf8 = true;
+    // Hunspell refuses a word of this many bytes or more.
+    qsizetype m_maxBytes = 0;
     QStringEncoder m_encoder;
     QStringDecoder m_decoder;
     QString m_language;
+    QString m_encoding;
     QString m_personalPath;
     bool m_personalUnreadable = false;
     QStringList m_personal;

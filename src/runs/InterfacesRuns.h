@@ -143,9 +143,9 @@ public:
     virtual void ReinitFenSocket() {}
 
     // The history window: meant to be on screen and not closing; appending
-    // records to it and scrolling to the character `posFin` of the history.
+    // records to it, which shows the end of the history.
     virtual bool FenLogOuverte() const { return false; }
-    virtual void AjouterLog(const QString & /*texte*/, qsizetype /*posFin*/) {}
+    virtual void AjouterLog(const QString & /*texte*/) {}
 
     // The message-count window: shown; one account's line; its flashing alert.
     virtual bool CpteMessAffiche() const { return false; }

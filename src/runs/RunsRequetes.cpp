@@ -132,7 +132,7 @@ void RunsMess::Executer()
         break;
     case ThrNoHistLog:
         if (m_fen.FenLogOuverte())
-            m_fen.AjouterLog(ThrText, m_app.HistMessSupp.size());
+            m_fen.AjouterLog(ThrText);
         break;
     case ThrNoLigneListe: {
         // A row outside the list copies empty cells: the purge then finds

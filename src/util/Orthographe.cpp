@@ -54,12 +54,13 @@ platform::SpellChecker *Verificateur()
     Etat &e = etat();
     if (!e.essaye) {
         e.essaye = true;
-        const QString base = platform::SpellChecker::findDictionary(Langues(), e.dossiers);
-        if (!base.isEmpty()) {
-            e.verificateur = std::make_unique<platform::SpellChecker>(base, fichierMotsPerso());
-        } else if (!e.aucunDit) {
+        // A dictionary in an encoding that cannot be read is said and passed
+        // over for the next language's.
+        e.verificateur = platform::SpellChecker::openFirst(Langues(), e.dossiers, fichierMotsPerso());
+        if (!e.verificateur && !e.aucunDit) {
             e.aucunDit = true;
-            qWarning().noquote() << QStringLiteral("No spelling dictionary for %1 in %2: spelling is not checked.")
+            qWarning().noquote() << QStringLiteral("No usable spelling dictionary for %1 in %2: spelling is not "
+                                                   "checked.")
                                         .arg(Langues().join(QStringLiteral(", ")),
                                              e.dossiers.join(QStringLiteral(", ")));
         }

@@ -2,8 +2,10 @@
 
 // The program's spell checker, shared by every text area that checks
 // spelling (the reply and the signature): Hunspell with the dictionary of
-// the user's language when one is installed, else French, else none; the
-// user's own words in "Dico Spell Word.txt" of the preferences folder.
+// the user's language when one is installed and readable, else French, else
+// none (a dictionary in an encoding that cannot be converted is passed over,
+// said on the error output); the user's own words in "Dico Spell Word.txt"
+// of the preferences folder.
 //
 // Nothing is read before a text area first needs it: the dictionary takes a
 // few tenths of a second to load, which start-up and a retrieval never pay.
@@ -19,8 +21,8 @@ namespace Orthographe {
 
 inline constexpr QStringView NomFichMotsPerso = u"Dico Spell Word.txt";
 
-// The checker, loaded at the first call; null when no dictionary is
-// installed (said once, on the error output).
+// The checker, loaded at the first call; null when no dictionary that can
+// be used is installed (said once, on the error output).
 platform::SpellChecker *Verificateur();
 
 // The languages looked for, in order: the user's ("de_AT", then "de"),

@@ -1,9 +1,10 @@
 // The reply reached from the main window, with the program's windows behind
 // its seam: the "@" button opens the mailto link of the selected row (with
 // the message's To and Cc when Alt is held), the "✎" button opens the compose
-// window filled for the row's account; with Ctrl and Alt it puts the list's
-// columns back instead. The list here is in another order than its numbers,
-// as after a sort: the message is found by its number.
+// window filled for the row's account, where what is typed at once goes into
+// the body; with Ctrl and Alt it puts the list's columns back instead. The
+// list here is in another order than its numbers, as after a sort: the
+// message is found by its number.
 #include "FenetresPremierDemarrage.h"
 
 #include "app/FenetresProgramme.h"
@@ -29,6 +30,7 @@
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -254,6 +256,47 @@ private Q_SLOTS:
         QVERIFY(!menuLibre);
         QTRY_VERIFY(!WinMessage::Exists());
         QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(ui.beeps, 0);
+    }
+
+    // Keys typed as soon as the compose window shows, before any click, go
+    // to the start of the body: a space does not press "Envoyer", nothing
+    // reaches the account's SMTP server and the window stays open.
+    void frappeDesLOuverture()
+    {
+        platform::UiRecorder ui;
+        QTcpServer smtp;
+        QVERIFY(smtp.listen(QHostAddress::LocalHost));
+        const FicheCpte avant = m_win->Comptes[1];
+        m_win->Comptes[1].SmtpServer = QStringLiteral("127.0.0.1");
+        m_win->Comptes[1].PortSmtp = smtp.serverPort();
+        m_win->Liste().Lignes().SetSelection({0});
+
+        QStringList vu;
+        bool active = false;
+        QTimer::singleShot(0, this, [&] {
+            WinMessage *w = WinMessage::Ouverte();
+            if (!w)
+                return;
+            active = QTest::qWaitForWindowActive(w, 10000);
+            // To whatever has the keyboard, as a user's keys go.
+            QTest::keyClicks(nullptr, QStringLiteral("Bonjour a vous"));
+            const bool connexion = smtp.waitForNewConnection(500);
+            vu << w->TxtAreaMessage()->toPlainText() << QString::number(w->TxtAreaMessage()->textCursor().position())
+               << QString::number(w->DrapEnvMail) << QString::number(connexion)
+               << QString::number(WinMessage::Exists());
+            if (WinMessage::Exists())
+                w->PushButtonCancel()->click();
+        });
+        QTimer garde;
+        lacherApres(garde, 30000);
+        QTest::mouseClick(m_win->BevButtRepInApp(), Qt::LeftButton);
+        m_win->Comptes[1] = avant;
+        QVERIFY(garde.isActive());
+        QVERIFY(active);
+        QCOMPARE(vu, (QStringList{"Bonjour a vous\nA. Dupré\nService", "14", "0", "0", "1"}));
+        QTRY_VERIFY(!WinMessage::Exists());
+        QCOMPARE(ui.dialogs.size(), 0);
         QCOMPARE(ui.beeps, 0);
     }
 

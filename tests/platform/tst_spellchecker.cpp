@@ -3,18 +3,24 @@
 // words), the user's own words kept across checkers, and the underline of a
 // text document: a keystroke checks again only around itself, a paste of a
 // megabyte is checked a first screenful at once and the rest at idle
-// moments.
+// moments. Small dictionaries written here in 8-bit encodings, named as
+// Hunspell names them: their words are read in the right letters, and one in
+// an encoding that cannot be converted is passed over for the next language.
 #include "platform/SpellChecker.h"
 #include "platform/SpellHighlighter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <utility>
 
 using platform::SpellChecker;
 using platform::SpellHighlighter;
@@ -56,6 +62,36 @@ bool toutVerifie(const QTextDocument &doc, const SpellHighlighter &h)
     return true;
 }
 
+// Writes the dictionary `langue` into `dossier`: its .aff declares `set`
+// and both files are written with the converter `codec`; the letters of its
+// words are the ones tried for suggestions.
+bool ecrireDictionnaire(const QString &dossier, const QString &langue, const QString &set, const char *codec,
+                        const QStringList &motsDuDico)
+{
+    QStringEncoder encodeur(codec);
+    if (!encodeur.isValid())
+        return false;
+    QString lettres;
+    for (const QString &mot : motsDuDico) {
+        for (const QChar c : mot) {
+            if (!lettres.contains(c))
+                lettres += c;
+        }
+    }
+    const QString aff = QStringLiteral("SET %1\nTRY %2\n").arg(set, lettres);
+    const QString dic = QString::number(motsDuDico.size()) + QLatin1Char('\n') + motsDuDico.join(QLatin1Char('\n'))
+                        + QLatin1Char('\n');
+    for (const auto &[extension, texte] : {std::pair{".aff", aff}, std::pair{".dic", dic}}) {
+        QFile f(dossier + QLatin1Char('/') + langue + QLatin1String(extension));
+        const QByteArray octets = encodeur.encode(texte);
+        if (encodeur.hasError() || !f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+            return false;
+    }
+    return true;
+}
+
+const QStringList motsRusses{QStringLiteral("привет"), QStringLiteral("кошка"), QStringLiteral("мир")};
+
 // A French line of reply: 8 words, about 55 characters.
 QString ligne(int i)
 {
@@ -74,6 +110,19 @@ private Q_SLOTS:
         QVERIFY2(!m_base.isEmpty(), "no French dictionary: scripts/install-deps.sh installs hunspell-fr");
         m_verif = new SpellChecker(m_base, QString(), this);
         QCOMPARE(m_verif->language(), QStringLiteral("fr_FR"));
+    }
+
+    void cleanup()
+    {
+        // Hunspell lets go of the case table of its UTF-8 dictionaries when
+        // 8-bit ones are deleted, even while a UTF-8 one still uses it (its
+        // capitals are then wrong): the French checker is built again after
+        // a test that made some. The program holds one checker at a time.
+        if (m_huitBits) {
+            delete m_verif;
+            m_verif = new SpellChecker(m_base, QString(), this);
+            m_huitBits = false;
+        }
     }
 
     void motsFaux_data()
@@ -95,7 +144,7 @@ private Q_SLOTS:
         QTest::newRow("abbreviation") << "etc. M. Dupont" << QStringList{};
         QTest::newRow("quotes and brackets") << "« bonjuor » (devsi) 'merci'" << QStringList{"bonjuor", "devsi"};
         QTest::newRow("lines") << "Bonjour,\r\nle devsi\tarrive\n" << QStringList{"devsi"};
-        QTest::newRow("too long to be a word") << QString(70, QLatin1Char('z')) << QStringList{};
+        QTest::newRow("too long for Hunspell") << QString(300, QLatin1Char('z')) << QStringList{};
     }
 
     void motsFaux()
@@ -103,6 +152,106 @@ private Q_SLOTS:
         QFETCH(QString, texte);
         QFETCH(QStringList, faux);
         QCOMPARE(mots(texte, m_verif->misspelled(texte)), faux);
+    }
+
+    // An 8-bit dictionary under Hunspell's name for its encoding: its words
+    // are right (in any case), a wrong word is marked after a word its
+    // encoding cannot write, and the suggestions come in its own letters.
+    void encodagesDeHunspell_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QStringList>("dico");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QStringList>("faux");
+        QTest::addColumn<QString>("suggestion");
+        const QString russe = QStringLiteral("Привет, мир! ภาษา кошко");
+        QTest::newRow("microsoft-cp1251") << "microsoft-cp1251" << QByteArray("windows-1251") << motsRusses << russe
+                                          << QStringList{"кошко"} << "кошка";
+        QTest::newRow("KOI8-R") << "KOI8-R" << QByteArray("KOI8-R") << motsRusses << russe << QStringList{"кошко"}
+                                << "кошка";
+        QTest::newRow("microsoft-cp1250") << "microsoft-cp1250" << QByteArray("windows-1250")
+                                          << QStringList{"žluťoučký", "kůň"} << "Привет žluťoučký kůn"
+                                          << QStringList{"kůn"} << "kůň";
+        QTest::newRow("TIS620-2533") << "TIS620-2533" << QByteArray("TIS-620") << QStringList{"ภาษา", "ไทย"}
+                                     << "кошка ไทย ภาษร" << QStringList{"ภาษร"} << "ภาษา";
+    }
+
+    void encodagesDeHunspell()
+    {
+        QFETCH(QString, set);
+        QFETCH(QByteArray, codec);
+        QFETCH(QStringList, dico);
+        QFETCH(QString, texte);
+        QFETCH(QStringList, faux);
+        QFETCH(QString, suggestion);
+        QTemporaryDir dossier;
+        m_huitBits = true;
+        QVERIFY(ecrireDictionnaire(dossier.path(), QStringLiteral("xx_XX"), set, codec.constData(), dico));
+        SpellChecker v(dossier.filePath(QStringLiteral("xx_XX")), QString());
+        QVERIFY(v.isUsable());
+        QCOMPARE(v.encoding(), set);
+        QCOMPARE(mots(texte, v.misspelled(texte)), faux);
+        QVERIFY2(v.suggestions(faux.first()).contains(suggestion), qPrintable(v.suggestions(faux.first()).join(u' ')));
+    }
+
+    // A dictionary whose encoding cannot be converted is not used: it is
+    // said, and the next language's is taken.
+    void encodageInconnuEcarte()
+    {
+        QTemporaryDir dossier;
+        m_huitBits = true;
+        QVERIFY(ecrireDictionnaire(dossier.path(), QStringLiteral("zz_ZZ"), QStringLiteral("x-no-such-encoding"),
+                                   "windows-1251", motsRusses));
+        QVERIFY(ecrireDictionnaire(dossier.path(), QStringLiteral("ru_RU"), QStringLiteral("microsoft-cp1251"),
+                                   "windows-1251", motsRusses));
+        const QString inconnu = dossier.filePath(QStringLiteral("zz_ZZ"));
+        {
+            SpellChecker v(inconnu, QString());
+            QVERIFY(!v.isUsable());
+            QCOMPARE(mots(QStringLiteral("кошко"), v.misspelled(QStringLiteral("кошко"))), QStringList{});
+            QCOMPARE(v.suggestions(QStringLiteral("кошко")), QStringList{});
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zz_ZZ.*x-no-such-encoding")));
+        const std::unique_ptr<SpellChecker> v = SpellChecker::openFirst(
+            {QStringLiteral("zz_ZZ"), QStringLiteral("zz"), QStringLiteral("ru_RU")}, {dossier.path()}, QString());
+        QVERIFY(v);
+        QCOMPARE(v->language(), QStringLiteral("ru_RU"));
+        QCOMPARE(mots(QStringLiteral("привет кошко"), v->misspelled(QStringLiteral("привет кошко"))),
+                 QStringList{"кошко"});
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zz_ZZ.*x-no-such-encoding")));
+        QVERIFY(!SpellChecker::openFirst({QStringLiteral("zz")}, {dossier.path()}, QString()));
+    }
+
+    // Hunspell calls wrong a word of 100 bytes or more in an 8-bit
+    // dictionary, of 300 or more in a UTF-8 one: such a word is not checked
+    // (nor marked); a shorter one is, however many characters it has.
+    void limiteEnOctets_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("mot");
+        QTest::addColumn<bool>("marque");
+        const auto fois = [](QStringView s, int n) { return s.toString().repeated(n); };
+        QTest::newRow("UTF-8, 150 letters in 150 bytes") << true << fois(u"z", 150) << true;
+        QTest::newRow("UTF-8, 149 letters in 298 bytes") << true << fois(u"ж", 149) << true;
+        QTest::newRow("UTF-8, 150 letters in 300 bytes") << true << fois(u"ж", 150) << false;
+        QTest::newRow("windows-1251, 99 letters in 99 bytes") << false << fois(u"ж", 99) << true;
+        QTest::newRow("windows-1251, 100 letters in 100 bytes") << false << fois(u"ж", 100) << false;
+    }
+
+    void limiteEnOctets()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QString, mot);
+        QFETCH(bool, marque);
+        QTemporaryDir dossier;
+        m_huitBits = true;
+        QVERIFY(ecrireDictionnaire(dossier.path(), QStringLiteral("ru_RU"), QStringLiteral("microsoft-cp1251"),
+                                   "windows-1251", motsRusses));
+        SpellChecker russe(dossier.filePath(QStringLiteral("ru_RU")), QString());
+        SpellChecker *v = utf8 ? m_verif : &russe;
+        QCOMPARE(mots(mot, v->misspelled(mot)), marque ? QStringList{mot} : QStringList{});
     }
 
     // Only text[from, to) is looked at.
@@ -308,6 +457,7 @@ private Q_SLOTS:
 private:
     QString m_base;
     SpellChecker *m_verif = nullptr;
+    bool m_huitBits = false;
 };
 
 QTEST_MAIN(TstSpellChecker)

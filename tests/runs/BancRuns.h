@@ -76,7 +76,7 @@ public:
             session->ReinitSocket();
     }
     bool FenLogOuverte() const override { return fenLog; }
-    void AjouterLog(const QString &t, qsizetype) override { logs << t; }
+    void AjouterLog(const QString &t) override { logs << t; }
     bool CpteMessAffiche() const override { return cpteMessAff; }
     void RafraichirCpteMess(int c, int nb) override { cpteMess << qMakePair(c, nb); }
     void AlerteCpteMess(bool on) override { alertes << on; }

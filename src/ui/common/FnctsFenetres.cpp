@@ -156,14 +156,14 @@ void InstallerPolice()
     QApplication::setFont(f);
 }
 
-void SetTextSize(QWidget *control, int points)
+void SetTextSize(QWidget *control, int pixels)
 {
-    control->setProperty(ProprieteTextSize, points);
+    control->setProperty(ProprieteTextSize, pixels);
     QFont f = QApplication::font(control);
     f.setBold(false);
     f.setItalic(false);
     f.setUnderline(false);
-    f.setPixelSize(points > 0 ? points : taillePixels(QApplication::font()));
+    f.setPixelSize(pixels > 0 ? pixels : taillePixels(QApplication::font()));
     control->setFont(f);
 }
 

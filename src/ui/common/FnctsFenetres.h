@@ -66,8 +66,8 @@ inline constexpr int TailleSysteme = 13;
 // Installed once by the application at start.
 void InstallerPolice();
 
-// A control's text size in points; 0 means the system's default size.
-void SetTextSize(QWidget *control, int points);
+// A control's text size in pixels; 0 means the system's default size.
+void SetTextSize(QWidget *control, int pixels);
 int TextSize(const QWidget *control);
 // The size its text shows in: the text size, or the system's for 0.
 int TextSizeEffective(const QWidget *control);

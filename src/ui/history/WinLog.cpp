@@ -220,7 +220,7 @@ void WinLog::defilerA(qsizetype position)
     t->ensureCursorVisible();
 }
 
-void WinLog::Ajouter(const QString &texte, qsizetype)
+void WinLog::Ajouter(const QString &texte)
 {
     // Whole records, shown as in the whole history. The end of the history
     // is the end shown.
@@ -231,13 +231,13 @@ void WinLog::Ajouter(const QString &texte, qsizetype)
     m_EditFieldLog->repaint();
 }
 
-void WinLog::SetTailleTexte(int points)
+void WinLog::SetTailleTexte(int pixels)
 {
     const int avant = Fenetres::TextSizeEffective(m_EditFieldLog);
     QScrollBar *barre = m_EditFieldLog->verticalScrollBar();
     const int position = barre->value();
-    Fenetres::SetTextSize(m_EditFieldLog, points);
-    barre->setValue(ReglesWinMain::PositionApresTaille(position, avant, points));
+    Fenetres::SetTextSize(m_EditFieldLog, pixels);
+    barre->setValue(ReglesWinMain::PositionApresTaille(position, avant, pixels));
 }
 
 void WinLog::AffMasqHelpTag(const QString &name, const QString &tag)

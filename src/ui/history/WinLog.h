@@ -44,12 +44,11 @@ public:
     bool TampClose = false; // a close by the user goes ahead: nothing more is appended
     bool InitLog = false;   // the opening step has ended
 
-    // The records of a purge, appended; the text then scrolls to the end of
-    // the history (`posFin`, the history's length, is where it ends). The
-    // window shows each record as ReglesWinLog::TexteMontre cuts it.
-    void Ajouter(const QString &texte, qsizetype posFin);
+    // The records of a purge, appended; the text then scrolls to its end.
+    // The window shows each record as ReglesWinLog::TexteMontre cuts it.
+    void Ajouter(const QString &texte);
     // The main window's text size, with the scroll position rescaled.
-    void SetTailleTexte(int points);
+    void SetTailleTexte(int pixels);
     // The help-tag switch of this window.
     void AffMasqHelpTag(const QString &name, const QString &tag);
 

@@ -96,9 +96,9 @@ public:
     // --- the history window ----------------------------------------------------
     // Open and not closing: new records may be appended.
     virtual bool WinLog_Ouverte() const { return false; }
-    // One purge's new history records appended to the open window, scrolled
-    // to the character `posFin` (the history's end).
-    virtual void WinLog_Ajouter(const QString & /*texte*/, qsizetype /*posFin*/) {}
+    // One purge's new history records appended to the open window, which
+    // then shows the history's end.
+    virtual void WinLog_Ajouter(const QString & /*texte*/) {}
     // The main window's text size, while the window is open.
-    virtual void WinLog_SetTextSize(int /*points*/) {}
+    virtual void WinLog_SetTextSize(int /*pixels*/) {}
 };

@@ -50,10 +50,7 @@ public:
     void AffTest(bool egal) override { WinMain::FenApp().WinDetails_AffTest(egal); }
     bool PasSuppSiIDsDiff() const override { return WinMain::FenApp().WinDetails_PasSupp(true); }
     bool FenLogOuverte() const override { return WinMain::FenApp().WinLog_Ouverte(); }
-    void AjouterLog(const QString &texte, qsizetype posFin) override
-    {
-        WinMain::FenApp().WinLog_Ajouter(texte, posFin);
-    }
+    void AjouterLog(const QString &texte) override { WinMain::FenApp().WinLog_Ajouter(texte); }
     bool CpteMessAffiche() const override { return m_w.CpteMessAffiche(); }
     void RafraichirCpteMess(int compte, int nb) override { m_w.RafraichirCpteMess(compte, nb); }
     void AlerteCpteMess(bool on) override { WinMain::FenApp().RefreshCpteMess(on ? 2 : 1, -1, false); }

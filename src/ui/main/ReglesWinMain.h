@@ -22,7 +22,7 @@ bool TropPetite(int largeur, int hauteur);
 int SeparBornee(int voulu, int hauteur);
 
 // The scroll position that keeps a text's place when its text size goes from
-// `avant` to `apres` points (rounded). A former size that is not known (0 or
+// `avant` to `apres` pixels (rounded). A former size that is not known (0 or
 // less) keeps the position as it is.
 int PositionApresTaille(int position, int avant, int apres);
 

@@ -64,12 +64,12 @@ void TexteAjuste(QWidget *control, const QString &texte, int taille)
         marge += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control)
                  + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
     }
-    int points = taille > 0 ? taille : Fenetres::TailleSysteme;
+    int pixels = taille > 0 ? taille : Fenetres::TailleSysteme;
     for (;;) {
-        Fenetres::SetTextSize(control, points);
-        if (points <= 7 || QFontMetrics(control->font()).horizontalAdvance(texte) + marge <= control->width())
+        Fenetres::SetTextSize(control, pixels);
+        if (pixels <= 7 || QFontMetrics(control->font()).horizontalAdvance(texte) + marge <= control->width())
             break;
-        --points;
+        --pixels;
     }
 }
 

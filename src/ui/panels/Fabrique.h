@@ -23,7 +23,7 @@ TextField *ChampLecture(int taille, Qt::Alignment alignement);
 // A push button.
 QPushButton *Bouton(const QString &caption, int taille);
 
-// Sets the text of a label or check box at `taille` points, smaller when
+// Sets the text of a label or check box at `taille` pixels, smaller when
 // this system's font would not fit it in the control's width (the bounds
 // are the design's; the text keeps whole).
 void TexteAjuste(QWidget *control, const QString &texte, int taille);

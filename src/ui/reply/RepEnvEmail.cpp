@@ -13,7 +13,7 @@
 
 namespace {
 
-// The text size the main window's size menu shows, whole points; 0 when it
+// The text size the main window's size menu shows, in whole pixels; 0 when it
 // shows none.
 int tailleMenu(const QComboBox *menu)
 {

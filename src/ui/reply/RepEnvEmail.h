@@ -30,7 +30,7 @@ void RepEnvEmail(bool dansProgramme, const Reponse::Selection &selection, const 
 
 // The compose window of an answer in the program, opened and filled as the
 // command leaves it before showing it: To, Cc, Bcc, the subject, the body with
-// the account's signature at `tailleTexte` points (0: as built), the sending
+// the account's signature at `tailleTexte` pixels (0: as built), the sending
 // account chosen, the caret at the start of the body.
 WinMessage *RemplirWinMessage(const Reponse::Commande &commande, const QList<FicheCpte> &comptes, int tailleTexte,
                               QWidget *parent);

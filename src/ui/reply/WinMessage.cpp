@@ -222,6 +222,11 @@ void WinMessage::Event_Open()
 
     m_CheckBoxExpCc->setChecked(app && app->EmCcMoi);
 
+    // The reply is typed first: the body has the keyboard when the window
+    // shows. Left to the dialog, it would go to the default button, and the
+    // first space typed would send the reply unwritten.
+    m_TxtAreaMessage->setFocus(Qt::OtherFocusReason);
+
     {
         // No row is chosen here: the reply command chooses the sending account.
         const QSignalBlocker bloque(m_PopupMenuCompte);

@@ -317,7 +317,7 @@ private Q_SLOTS:
 
         // A purge's records.
         m_app.HistMessSupp += mot + mots;
-        w->Ajouter(mot + mots, m_app.HistMessSupp.size());
+        w->Ajouter(mot + mots);
         verifier(w, 7);
         QCOMPARE(w->EditFieldLog()->verticalScrollBar()->value(), w->EditFieldLog()->verticalScrollBar()->maximum());
 
@@ -361,7 +361,7 @@ private Q_SLOTS:
         WinLog *w = WinLog::Instance();
         const QString nouveau = enreg(QStringLiteral("nouveau@x.test"), QStringLiteral("Nouveau"));
         m_app.HistMessSupp += nouveau;
-        w->Ajouter(nouveau, m_app.HistMessSupp.size());
+        w->Ajouter(nouveau);
         QCOMPARE(w->EditFieldLog()->toPlainText(), QString(m_app.HistMessSupp).replace(QStringLiteral("\r\n"), "\n"));
         QCOMPARE(w->EditFieldLog()->verticalScrollBar()->value(), w->EditFieldLog()->verticalScrollBar()->maximum());
         Fenetres::Close(w);
@@ -373,8 +373,8 @@ private Q_SLOTS:
         QVERIFY(w->EditFieldLog()->toPlainText().isEmpty());
         QVERIFY(!w->InitLog);
         QTest::qWait(20);
-        w->Ajouter(nouveau, m_app.HistMessSupp.size()); // the dispatcher
-        m_app.WlogEcrEnCours = false;                   // the worker resumed
+        w->Ajouter(nouveau);          // the dispatcher
+        m_app.WlogEcrEnCours = false; // the worker resumed
         QTRY_VERIFY(w->InitLog);
         QCOMPARE(w->EditFieldLog()->toPlainText().count(QStringLiteral("nouveau@x.test")), 1);
     }
