@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace DicosFichiers {
 
@@ -50,31 +49,12 @@ QStringList LireTexte(const QByteArray &octets, QHash<QString, QByteArray> *brut
     if (b.startsWith("\xEF\xBB\xBF"))
         b = b.sliced(3);
 
-    // Each line by itself: one stray byte costs only its own line.
     QStringList lignes;
-    const auto ajouter = [&](QByteArrayView ligne) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString texte = utf8(ligne);
-        if (utf8.hasError()) {
-            texte = QString::fromLatin1(ligne);
-            if (brutes)
-                brutes->insert(Dico::Normaliser(texte), ligne.toByteArray());
-        }
-        lignes.append(texte);
-    };
-    const qsizetype n = b.size();
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = b[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        ajouter(b.sliced(debut, i - debut));
-        if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
-            ++i;
-        debut = i + 1;
+    for (Fncts::LigneLue &l : Fncts::LireLignes(b, Fncts::FinsDeLigne::Toutes)) {
+        if (l.Latin1 && brutes)
+            brutes->insert(Dico::Normaliser(l.Texte), std::move(l.Octets));
+        lignes.append(std::move(l.Texte));
     }
-    if (debut < n)
-        ajouter(b.sliced(debut)); // a last line without its line end
     return lignes;
 }
 
@@ -104,9 +84,9 @@ void ErreurChargement(const QString &nom)
 }
 
 // Reads one list: false after reporting a failure.
-bool ChargerListe(Dico &dico, const QString &dossier, const QString &nom, const QStringList &defauts)
+bool ChargerListe(Dico &dico, const QString &chemin, const QStringList &defauts)
 {
-    const QString chemin = QDir(dossier).filePath(nom);
+    const QString nom = QFileInfo(chemin).fileName();
     const QFileInfo info(chemin);
     if (!info.exists() && !info.isSymLink()) {
         dico.Remplacer(defauts);
@@ -128,13 +108,10 @@ bool ChargerListe(Dico &dico, const QString &dossier, const QString &nom, const 
     return true;
 }
 
-bool SauverListe(const Dico &dico, const QString &dossierPref, const QString &nom)
+bool SauverListe(const Dico &dico, const QString &chemin)
 {
-    if (!Fncts::PasNil_Existe_Alias(dossierPref, true))
-        return true; // no preferences folder: nothing to write, nothing to say
-    const QString dossier = Fncts::GetTargetItem_f(dossierPref);
     const QByteArray octets = DicosFichiers::EcrireTexte(dico.Entrees(), dico.OctetsLus());
-    if (Fncts::EcrireFichierAtomique(QDir(dossier).filePath(nom), octets))
+    if (Fncts::EcrireFichierAtomique(chemin, octets))
         return true;
     Fncts::BeepNbT(3);
     platform::Ui().PlainMessage(
@@ -144,6 +121,20 @@ bool SauverListe(const Dico &dico, const QString &dossierPref, const QString &no
 
 } // namespace
 
+namespace DicosFichiers {
+
+QString CheminBloquer(const QString &dossierPref)
+{
+    return QDir(Fncts::GetTargetItem_f(dossierPref)).filePath(NomBloquer);
+}
+
+QString CheminPasser(const QString &dossierPref)
+{
+    return QDir(Fncts::GetTargetItem_f(dossierPref)).filePath(NomPasser);
+}
+
+} // namespace DicosFichiers
+
 bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref)
 {
     const QString dossier = Fncts::GetTargetItem_f(dossierPref);
@@ -152,22 +143,29 @@ bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref)
         ErreurChargement(dossierPref.isEmpty() ? QStringLiteral("?") : QDir::toNativeSeparators(dossierPref));
         return false;
     }
-    if (!ChargerListe(bloquer, dossier, DicosFichiers::NomBloquer, DicosFichiers::DefautsBloquer()))
+    if (!ChargerListe(bloquer, DicosFichiers::CheminBloquer(dossierPref), DicosFichiers::DefautsBloquer()))
         return false;
-    return ChargerListe(passer, dossier, DicosFichiers::NomPasser, DicosFichiers::DefautsPasser());
+    return ChargerListe(passer, DicosFichiers::CheminPasser(dossierPref), DicosFichiers::DefautsPasser());
 }
 
-bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref, QStringList *nonSauves)
+bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref,
+                 ReglesApp::BilanSauvegarde *bilan)
 {
-    const auto nonSauve = [&](QStringList noms) {
-        if (nonSauves)
-            for (const QString &nom : noms)
-                nonSauves->append(QDir(Fncts::GetTargetItem_f(dossierPref)).filePath(nom));
-        return false;
-    };
-    if (!SauverListe(bloquer, dossierPref, DicosFichiers::NomBloquer))
-        return nonSauve({DicosFichiers::NomBloquer, DicosFichiers::NomPasser});
-    if (!SauverListe(passer, dossierPref, DicosFichiers::NomPasser))
-        return nonSauve({DicosFichiers::NomPasser});
-    return true;
+    if (!Fncts::PasNil_Existe_Alias(dossierPref, true))
+        return true; // no preferences folder: nothing to write, nothing to say
+    const QString cheminBloquer = DicosFichiers::CheminBloquer(dossierPref);
+    const QString cheminPasser = DicosFichiers::CheminPasser(dossierPref);
+    ReglesApp::BilanSauvegarde b;
+    // A list that fails leaves the next one as it was, unwritten.
+    if (!SauverListe(bloquer, cheminBloquer)) {
+        b.Echoues = {cheminBloquer, cheminPasser};
+    } else {
+        b.Ecrits.append(cheminBloquer);
+        (SauverListe(passer, cheminPasser) ? b.Ecrits : b.Echoues).append(cheminPasser);
+    }
+    if (bilan) {
+        bilan->Ecrits += b.Ecrits;
+        bilan->Echoues += b.Echoues;
+    }
+    return b.Echoues.isEmpty();
 }

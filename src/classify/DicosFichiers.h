@@ -17,6 +17,8 @@
 // Writing goes through QSaveFile: a failure (full disk, crash) leaves the
 // previous file whole.
 
+#include "core/RegleQuit.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -28,6 +30,10 @@ namespace DicosFichiers {
 
 inline const QString NomBloquer = QStringLiteral("Dico Block Word.txt");
 inline const QString NomPasser = QStringLiteral("Dico LetPass Word.txt");
+
+// The files of the preferences folder `dossierPref` (its link followed).
+QString CheminBloquer(const QString &dossierPref);
+QString CheminPasser(const QString &dossierPref);
 
 // Built-in entries for a missing file.
 QStringList DefautsBloquer();
@@ -52,7 +58,7 @@ bool DicosCharger(Dico &bloquer, Dico &passer, const QString &dossierPref);
 // Writes both lists, block list first. A missing preferences folder writes
 // nothing and says nothing. A failure to write beeps three times, shows the
 // internal error box, and leaves that file and the files after it as they
-// were; the answer is false then, and `nonSauves` (when given) receives the
-// paths of the files left unwritten.
+// were; the answer is false then. `bilan`, when given, receives the paths
+// of the files written and of those left unwritten.
 bool DicosSauver(const Dico &bloquer, const Dico &passer, const QString &dossierPref,
-                 QStringList *nonSauves = nullptr);
+                 ReglesApp::BilanSauvegarde *bilan = nullptr);

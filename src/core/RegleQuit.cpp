@@ -37,11 +37,12 @@ DecisionQuit Event_CancelClose(const EtatQuit &e)
     return d;
 }
 
-void NoterSauvegarde(QStringList &nonSauves, const QStringList &essayes, const QStringList &echoues)
+void NoterSauvegarde(QStringList &nonSauves, const BilanSauvegarde &bilan)
 {
-    for (const QString &f : essayes)
-        nonSauves.removeAll(f);
-    for (const QString &f : echoues)
+    for (const QStringList *essayes : {&bilan.Ecrits, &bilan.Echoues})
+        for (const QString &f : *essayes)
+            nonSauves.removeAll(f);
+    for (const QString &f : bilan.Echoues)
         if (!nonSauves.contains(f))
             nonSauves.append(f);
 }

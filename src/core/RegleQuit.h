@@ -80,10 +80,18 @@ struct DecisionQuit {
 // preferences are left alone, since a preferences window may be editing them.
 DecisionQuit Event_CancelClose(const EtatQuit &e);
 
+// What one save did, by path: the files it wrote and those it could not
+// write. A save that had nothing to write (no preferences folder) has both
+// empty.
+struct BilanSauvegarde {
+    QStringList Ecrits;
+    QStringList Echoues;
+};
+
 // Notes the outcome of one save of the quit in `nonSauves` (the files not
 // saved so far, in order): the files it tried leave the list, then the ones
 // it could not write join it at the end.
-void NoterSauvegarde(QStringList &nonSauves, const QStringList &essayes, const QStringList &echoues);
+void NoterSauvegarde(QStringList &nonSauves, const BilanSauvegarde &bilan);
 
 // The exit status of a program whose quit left files unsaved.
 inline constexpr int CodeSortieNonSauves = 1;

@@ -1,22 +1,11 @@
 #include "message/EnregHist.h"
 
+#include "prefs/Historique.h"
 #include "util/Localisation.h"
 
 namespace {
 
 const QString kFinLigne = QStringLiteral("\r\n");
-constexpr int kLongSep = 89;
-
-bool EstSep(QStringView ligne)
-{
-    if (ligne.size() != kLongSep)
-        return false;
-    for (QChar c : ligne) {
-        if (c != u'*')
-            return false;
-    }
-    return true;
-}
 
 // What a person reads in the history: every control character of the
 // message (NUL included, and the C1 range some charsets leave behind) is a
@@ -37,7 +26,7 @@ QString Lisible(const QString &texte, bool corps)
 
 QString SepHist()
 {
-    return QString(kLongSep, QLatin1Char('*'));
+    return QString(Prefs::LongSepHist, QLatin1Char('*'));
 }
 
 QString ProtegeSepHist(const QString &corps)
@@ -53,7 +42,7 @@ QString ProtegeSepHist(const QString &corps)
             ++fin;
         const QStringView ligne = QStringView(corps).sliced(debut, fin - debut);
         r += ligne;
-        if (EstSep(ligne))
+        if (Prefs::EstSepHist(ligne))
             r += QLatin1Char(' ');
         if (fin >= corps.size())
             break;

@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace Prefs {
 
@@ -51,29 +52,22 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces)
     const qsizetype taille = utf8.size();
     if (exces > taille)
         return QByteArray();
-    static const QByteArray etoiles(LongSepHist, '*');
+    // The first line starting at or after the excess.
     qsizetype de = qsizetype(exces - 1);
+    if (de > 0 && utf8[de - 1] != '\n') {
+        const qsizetype nl = utf8.indexOf('\n', de);
+        de = nl < 0 ? taille : nl + 1;
+    }
+    const QByteArrayView octets(utf8);
     while (de < taille) {
-        const qsizetype p = utf8.indexOf(etoiles, de);
-        if (p < 0)
-            break;
-        const qsizetype fin = p + LongSepHist;
-        const bool debutLigne = p == 0 || utf8[p - 1] == '\n';
-        if (debutLigne) {
-            if (fin == taille)
-                return QByteArray();
-            if (utf8[fin] == '\n')
-                return utf8.mid(fin + 1);
-            if (utf8[fin] == '\r' && fin + 1 < taille && utf8[fin + 1] == '\n')
-                return utf8.mid(fin + 2);
-            if (utf8[fin] == '\r' && fin + 1 == taille)
-                return QByteArray();
-        }
-        // Not a separator line: the next one can only start on a later line.
-        const qsizetype nl = utf8.indexOf('\n', p);
-        if (nl < 0)
-            break;
-        de = nl + 1;
+        const qsizetype nl = utf8.indexOf('\n', de);
+        const qsizetype suite = nl < 0 ? taille : nl + 1;
+        QByteArrayView ligne = octets.sliced(de, (nl < 0 ? taille : nl) - de);
+        if (ligne.endsWith('\r'))
+            ligne.chop(1);
+        if (EstSepHist(ligne))
+            return utf8.mid(suite);
+        de = suite;
     }
     // No separator line: cut at the first line end at or after the excess.
     const qsizetype nl = utf8.indexOf('\n', qsizetype(exces - 1));
@@ -104,18 +98,6 @@ QByteArray Couper(AppState &app)
     return utf8;
 }
 
-// The pieces of `octets` between its line feeds (a CR before one stays in
-// its piece); n line feeds make n + 1 pieces.
-QList<QByteArrayView> Lignes(QByteArrayView octets)
-{
-    QList<QByteArrayView> lignes;
-    qsizetype debut = 0;
-    for (qsizetype fin; (fin = octets.indexOf('\n', debut)) >= 0; debut = fin + 1)
-        lignes.append(octets.sliced(debut, fin - debut));
-    lignes.append(octets.sliced(debut));
-    return lignes;
-}
-
 // The history's text, a line at a time: UTF-8 where a line is, ISO Latin 1
 // where it is not (its bytes noted in `brutes`, under the text read).
 QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brutes)
@@ -126,17 +108,13 @@ QString DecoderLignes(const QByteArray &octets, QHash<QString, QByteArray> &brut
     if (!entier.hasError())
         return texte;
     texte.clear();
-    const QList<QByteArrayView> lignes = Lignes(octets);
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString t = utf8(lignes[i]);
-        if (utf8.hasError()) {
-            t = QString::fromLatin1(lignes[i]);
-            brutes.insert(t, lignes[i].toByteArray());
-        }
-        if (i > 0)
+    bool premiere = true;
+    for (Fncts::LigneLue &l : Fncts::LireLignes(octets, Fncts::FinsDeLigne::LF)) {
+        if (l.Latin1)
+            brutes.insert(l.Texte, std::move(l.Octets));
+        if (!std::exchange(premiere, false))
             texte += u'\n';
-        texte += t;
+        texte += l.Texte;
     }
     return texte;
 }
@@ -149,7 +127,7 @@ QByteArray EncoderLignes(const QByteArray &utf8, const QHash<QString, QByteArray
         return utf8;
     QByteArray octets;
     octets.reserve(utf8.size());
-    const QList<QByteArrayView> lignes = Lignes(utf8);
+    const QList<QByteArrayView> lignes = Fncts::LignesDe(utf8, Fncts::FinsDeLigne::LF);
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QByteArrayView ligne = lignes[i];
         // Only a line outside ASCII can have been read as ISO Latin 1.
@@ -168,9 +146,7 @@ bool Ecrire(AppState &app, const QString &fichier, const QByteArray &encodage, c
 {
     bool ok = !fichier.isEmpty();
     if (ok && app.HistLectureEchouee) {
-        const QFileInfo fi(fichier);
-        if (fi.exists() || fi.isSymLink())
-            ok = QFile::rename(fichier, NomDeCote(fichier)) || QDir().rename(fichier, NomDeCote(fichier));
+        ok = MettreDeCote(fichier);
         if (ok)
             app.HistLectureEchouee = false;
     }
@@ -193,9 +169,12 @@ bool Ecrire(AppState &app, const QString &fichier, const QByteArray &encodage, c
 
 } // namespace
 
-bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage)
+bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage, ReglesApp::BilanSauvegarde *bilan)
 {
-    return Ecrire(app, fichier, encodage, Couper(app));
+    const bool ok = Ecrire(app, fichier, encodage, Couper(app));
+    if (bilan && !fichier.isEmpty())
+        (ok ? bilan->Ecrits : bilan->Echoues).append(fichier);
+    return ok;
 }
 
 QString CheminHist(const AppState &app)

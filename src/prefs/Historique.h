@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/RegleQuit.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+
+#include <algorithm>
 
 class AppState;
 struct TextEncod;
@@ -19,6 +23,15 @@ inline constexpr QStringView NomFichHist = u"Historic Removed Mess.txt";
 // The line that closes every record, without its line end.
 inline constexpr int LongSepHist = 89;
 
+// A line (without its line end) is the separator: exactly 89 "*", neither
+// more nor fewer, nothing else. For the history's bytes and its text alike.
+template <typename Vue>
+bool EstSepHist(Vue ligne)
+{
+    return ligne.size() == LongSepHist
+        && std::all_of(ligne.begin(), ligne.end(), [](auto c) { return c == u'*'; });
+}
+
 // What is kept of a history (its UTF-8 bytes) that is `exces` bytes over its
 // limit: the text after the first separator line that starts at or after
 // byte `exces` (counted from 1) and after that line's end. A separator line
@@ -33,7 +46,9 @@ QByteArray CouperHistorique(const QByteArray &utf8, qint64 exces);
 // before anything is written) and writes it whole, atomically, to `fichier`
 // in the encoding named `encodage` (a converter name). A failure gives three
 // beeps and a message box, and the answer false; the old file then stays whole.
-bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage);
+// `bilan`, when given, receives `fichier` among those written or those failed.
+bool HistSauver(AppState &app, const QString &fichier, const QByteArray &encodage,
+                ReglesApp::BilanSauvegarde *bilan = nullptr);
 
 // The history file of the preferences folder; empty without a folder.
 QString CheminHist(const AppState &app);

@@ -30,6 +30,15 @@ QString NomDeCote(const QString &fichier)
     return dossier.filePath(nom);
 }
 
+bool MettreDeCote(const QString &fichier)
+{
+    const QFileInfo fi(fichier);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    const QString deCote = NomDeCote(fichier);
+    return QFile::rename(fichier, deCote) || QDir().rename(fichier, deCote);
+}
+
 namespace {
 
 QSize TailleEcran()
@@ -45,6 +54,12 @@ QSize TailleEcran()
 QString DossierPrefReel(const AppState &app)
 {
     return app.DossierPref.isEmpty() ? QString() : Fncts::GetTargetItem_f(app.DossierPref);
+}
+
+QString CheminPrefs(const AppState &app)
+{
+    const QString dossier = DossierPrefReel(app);
+    return dossier.isEmpty() ? QString() : QDir(dossier).filePath(NomFichPrefs.toString());
 }
 
 bool EstDossierPortable(const QString &dossierPref, const QString &dossierProgramme)
@@ -141,7 +156,7 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
     bool illisible = false;
     QByteArray octets;
     if (!echec) {
-        const QString fichier = QDir(dossier).filePath(NomFichPrefs.toString());
+        const QString fichier = CheminPrefs(app);
         if (QFileInfo::exists(fichier)) {
             QFile f(fichier);
             if (!f.open(QIODevice::ReadOnly) || (octets = f.readAll(), f.error() != QFileDevice::NoError)) {
@@ -184,25 +199,26 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres)
     return m.Lecture.PremierDemarrage;
 }
 
-bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres)
+bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres,
+                 ReglesApp::BilanSauvegarde *bilan)
 {
     if (!Fncts::PasNil_Existe_Alias(app.DossierPref, true))
         return true;
-    const QString fichier = QDir(DossierPrefReel(app)).filePath(NomFichPrefs.toString());
+    const QString fichier = CheminPrefs(app);
     bool ok = app.DateDuJour.isValid();
     if (ok) {
         NoterPrefs(app, fenetres, m);
         const QByteArray octets = m.Ecrire(ModeTrousseau(app));
         // A file that could not be read is never overwritten: it goes aside first.
         if (m.Lecture.LectureEchouee) {
-            const QFileInfo fi(fichier);
-            if (fi.exists() || fi.isSymLink())
-                ok = QFile::rename(fichier, NomDeCote(fichier)) || QDir().rename(fichier, NomDeCote(fichier));
+            ok = MettreDeCote(fichier);
             if (ok)
                 m.Lecture.LectureEchouee = false;
         }
         ok = ok && Fncts::EcrireFichierAtomique(fichier, octets, !m.Lecture.SansBak, true);
     }
+    if (bilan)
+        (ok ? bilan->Ecrits : bilan->Echoues).append(fichier);
     if (!ok) {
         Fncts::BeepNbT(3);
         platform::Ui().PlainMessage(

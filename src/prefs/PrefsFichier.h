@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegleQuit.h"
 #include "prefs/PrefsModel.h"
 
 #include <QByteArray>
@@ -17,6 +18,10 @@ namespace Prefs {
 // A free name beside `fichier`, a file that could not be read, to keep it
 // there: "<name> (illisible).<suffix>", numbered when taken.
 QString NomDeCote(const QString &fichier);
+// Puts `fichier` (a file, a folder or a link) aside under that name, so that
+// a write does not replace what could not be read. True when it went aside
+// or nothing is there.
+bool MettreDeCote(const QString &fichier);
 
 
 // The values that windows hold: the main window's frame, splitter, tab, run
@@ -62,12 +67,16 @@ bool PrefsCharger(AppState &app, PrefsModel &m, PrefsFenetres *fenetres = nullpt
 // preferences folder is missing. The file is replaced atomically and the
 // previous one is kept as "Sordane Prefs.txt.bak"; a failure leaves the old
 // file whole and is reported with three beeps and a message box; the answer
-// is false then (true also when there was no folder to write into).
-bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres = nullptr);
+// is false then (true also when there was no folder to write into). `bilan`,
+// when given, receives the file's path among those written or those failed.
+bool PrefsSauver(const AppState &app, PrefsModel &m, const PrefsFenetres *fenetres = nullptr,
+                 ReglesApp::BilanSauvegarde *bilan = nullptr);
 
 // The real preferences folder: the folder App.DossierPref names, its target
 // when it is a link. Empty when none is set.
 QString DossierPrefReel(const AppState &app);
+// The preferences file in that folder; empty without a folder.
+QString CheminPrefs(const AppState &app);
 
 // The preferences folder is the portable one: "SordanePrefs" (itself, not its
 // target) in the program's folder.

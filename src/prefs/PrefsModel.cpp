@@ -601,17 +601,20 @@ PrefsModel PrefsModel::Lire(const QByteArray &octets, const QString &dateDuJour,
         m.Lecture.PremierDemarrage = true;
     }
 
+    // A file without a closed block is a first start, and a first start asks
+    // for no start-up password: it is dropped before the passwords are read.
+    if (m.Lecture.PremierDemarrage)
+        m.AppPassW.clear();
+
     // The passwords are unscrambled once every line is read, whatever the
-    // order of the lines, with the start-up password the file gave when it
-    // was accepted, else with the program's own key. So a start-up line that
-    // fails its check takes the passwords stored under it along: editing
-    // the file cannot lift the lock and keep the accounts working.
+    // order of the lines, with the start-up password only when it is kept,
+    // else with the program's own key. So a start-up password that is not
+    // applied (its line fails its check, or the file lost the end of its only
+    // account) takes the passwords stored under it along: editing the file
+    // cannot lift the lock and keep the accounts working.
     const QString clef = Fncts::ClefCoDec(m.AppPassW);
     for (FicheCpte &c : m.Comptes)
         DecoderPass(c, clef, &m.Lecture.NbPassNonDecodes);
-
-    if (m.Lecture.PremierDemarrage)
-        m.AppPassW.clear();
     // A block begun after a closed one and never closed is a file cut in a
     // later account: that account is dropped, so the file is kept aside as
     // well, rather than rolled into the ".bak" by the next save.

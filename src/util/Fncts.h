@@ -10,7 +10,10 @@
 
 #include "core/Fncts.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -164,6 +167,33 @@ QDateTime MemeDate(const QDateTime &date);
 
 // One line describing the build: platform, word size and compiler version.
 QString TypeCompil();
+
+// --- files read a line at a time -------------------------------------------
+
+// Where a file's lines end.
+enum class FinsDeLigne {
+    LF,     // at each LF, a CR before it staying in its line: n LF make n + 1
+            // lines, the last one possibly empty
+    Toutes, // at each CR LF, CR or LF: a last line without its line end is
+            // one, nothing after the last line end is none
+};
+
+// The lines of `octets`, their line ends left out. The views point into `octets`.
+QList<QByteArrayView> LignesDe(QByteArrayView octets, FinsDeLigne fins);
+
+// One line of a text file that may mix encodings: its text, UTF-8 where the
+// line is valid UTF-8 and ISO Latin 1 where it is not. Such a line keeps the
+// bytes it came with, so that a file read and written back without an edit
+// keeps its bytes.
+struct LigneLue {
+    QString Texte;
+    bool Latin1 = false; // the line was not UTF-8
+    QByteArray Octets;   // its bytes as read when Latin1, empty otherwise
+};
+
+// The lines of `octets` (see LignesDe), each decoded by itself: one stray
+// byte costs only its own line.
+QList<LigneLue> LireLignes(QByteArrayView octets, FinsDeLigne fins);
 
 // --- e-mail address lists ---------------------------------------------------
 

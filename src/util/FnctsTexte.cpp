@@ -4,6 +4,7 @@
 
 #include "platform/UiServices.h"
 
+#include <QStringDecoder>
 #include <QSysInfo>
 
 namespace Fncts {
@@ -142,6 +143,48 @@ QString TypeCompil()
     const QString tool = QStringLiteral("C++");
 #endif
     return QStringLiteral("Linux %1-bit (%2)").arg(QSysInfo::WordSize).arg(tool.trimmed());
+}
+
+QList<QByteArrayView> LignesDe(QByteArrayView octets, FinsDeLigne fins)
+{
+    QList<QByteArrayView> lignes;
+    const qsizetype n = octets.size();
+    qsizetype debut = 0;
+    if (fins == FinsDeLigne::LF) {
+        for (qsizetype fin; (fin = octets.indexOf('\n', debut)) >= 0; debut = fin + 1)
+            lignes.append(octets.sliced(debut, fin - debut));
+        lignes.append(octets.sliced(debut));
+        return lignes;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = octets[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lignes.append(octets.sliced(debut, i - debut));
+        if (c == '\r' && i + 1 < n && octets[i + 1] == '\n')
+            ++i;
+        debut = i + 1;
+    }
+    if (debut < n)
+        lignes.append(octets.sliced(debut)); // a last line without its line end
+    return lignes;
+}
+
+QList<LigneLue> LireLignes(QByteArrayView octets, FinsDeLigne fins)
+{
+    QList<LigneLue> lues;
+    for (const QByteArrayView ligne : LignesDe(octets, fins)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        LigneLue l;
+        l.Texte = utf8(ligne);
+        if (utf8.hasError()) {
+            l.Texte = QString::fromLatin1(ligne);
+            l.Latin1 = true;
+            l.Octets = ligne.toByteArray();
+        }
+        lues.append(std::move(l));
+    }
+    return lues;
 }
 
 } // namespace Fncts

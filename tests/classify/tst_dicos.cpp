@@ -171,9 +171,55 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Dico bl, lp;
         bl.Remplacer({"a"});
-        QVERIFY(DicosSauver(bl, lp, dir.filePath("absent")));
+        ReglesApp::BilanSauvegarde bilan;
+        QVERIFY(DicosSauver(bl, lp, dir.filePath("absent"), &bilan));
         QVERIFY(!QFileInfo::exists(dir.filePath("absent")));
         QCOMPARE(ui.beeps + ui.plainMessages.size() + ui.dialogs.size(), 0);
+        QVERIFY(bilan.Ecrits.isEmpty() && bilan.Echoues.isEmpty());
+    }
+
+    // The save says which files it wrote and which it could not: the quit's
+    // list of files not saved is fed from this. A folder in place of a file
+    // cannot be replaced, for root too.
+    void bilanDeSauvegarde_data()
+    {
+        QTest::addColumn<QString>("dossierALaPlace");
+        QTest::addColumn<QStringList>("ecrits");
+        QTest::addColumn<QStringList>("echoues");
+        const QString bl = DicosFichiers::NomBloquer;
+        const QString lp = DicosFichiers::NomPasser;
+        QTest::newRow("both written") << QString() << QStringList{bl, lp} << QStringList{};
+        QTest::newRow("block list fails: the let-pass list is left too") << bl << QStringList{} << QStringList{bl, lp};
+        QTest::newRow("let-pass list fails") << lp << QStringList{bl} << QStringList{lp};
+    }
+    void bilanDeSauvegarde()
+    {
+        QFETCH(QString, dossierALaPlace);
+        QFETCH(QStringList, ecrits);
+        QFETCH(QStringList, echoues);
+        platform::UiRecorder ui;
+        QTemporaryDir dir;
+        if (!dossierALaPlace.isEmpty())
+            QVERIFY(QDir(dir.path()).mkdir(dossierALaPlace));
+        Dico bl, lp;
+        bl.Remplacer({"sex"});
+        lp.Remplacer({"@ami.example"});
+        const auto chemins = [&dir](const QStringList &noms) {
+            QStringList r;
+            for (const QString &nom : noms)
+                r << dir.filePath(nom);
+            return r;
+        };
+        QCOMPARE(DicosFichiers::CheminBloquer(dir.path()), dir.filePath(DicosFichiers::NomBloquer));
+        QCOMPARE(DicosFichiers::CheminPasser(dir.path()), dir.filePath(DicosFichiers::NomPasser));
+
+        ReglesApp::BilanSauvegarde bilan;
+        QCOMPARE(DicosSauver(bl, lp, dir.path(), &bilan), echoues.isEmpty());
+        QCOMPARE(bilan.Ecrits, chemins(ecrits));
+        QCOMPARE(bilan.Echoues, chemins(echoues));
+        for (const QString &f : bilan.Ecrits)
+            QVERIFY(QFileInfo(f).isFile());
+        QCOMPARE(ui.plainMessages.size(), echoues.isEmpty() ? 0 : 1);
     }
 
     // A save cut short (here: the file-size limit makes the write fail, as a

@@ -1,6 +1,7 @@
 #include "core/AppState.h"
 #include "platform/UiServices.h"
 #include "prefs/AvisNonSauves.h"
+#include "prefs/Historique.h"
 #include "prefs/PrefsFichier.h"
 
 #include <QDir>
@@ -155,12 +156,50 @@ private Q_SLOTS:
         for (const QString &d : {QString(), absent}) {
             AppTest app(d);
             PrefsModel m;
-            Prefs::PrefsSauver(app, m);
+            ReglesApp::BilanSauvegarde bilan;
+            QVERIFY(Prefs::PrefsSauver(app, m, nullptr, &bilan));
+            QVERIFY(bilan.Ecrits.isEmpty() && bilan.Echoues.isEmpty());
         }
         QVERIFY(!QFileInfo::exists(absent));
         QTest::qWait(400);
         QCOMPARE(ui.beeps, 0);
         QVERIFY(ui.plainMessages.isEmpty());
+    }
+
+    // The saves say which file they wrote or could not write, by the path
+    // they used: the quit's list of files not saved is fed from this. A
+    // folder in place of the file cannot be replaced, for root too.
+    void bilanDesSauvegardes_data()
+    {
+        QTest::addColumn<bool>("historique"); // the history's save, else the preferences'
+        QTest::addColumn<bool>("dossierALaPlace");
+        QTest::newRow("preferences written") << false << false;
+        QTest::newRow("preferences: a folder in place of the file") << false << true;
+        QTest::newRow("history written") << true << false;
+        QTest::newRow("history: a folder in place of the file") << true << true;
+    }
+    void bilanDesSauvegardes()
+    {
+        QFETCH(bool, historique);
+        QFETCH(bool, dossierALaPlace);
+        platform::UiRecorder ui;
+        const QString dossier = Dossier(QStringLiteral("bilan-%1-%2").arg(historique).arg(dossierALaPlace));
+        AppTest app(dossier);
+        const QString fichier = historique ? Prefs::CheminHist(app) : Prefs::CheminPrefs(app);
+        QCOMPARE(fichier, QDir(dossier).filePath(historique ? QStringLiteral("Historic Removed Mess.txt")
+                                                            : QStringLiteral("Sordane Prefs.txt")));
+        if (dossierALaPlace)
+            QVERIFY(QDir().mkpath(fichier));
+
+        ReglesApp::BilanSauvegarde bilan;
+        PrefsModel m;
+        const bool ok = historique ? Prefs::HistSauver(app, fichier, "UTF-8", &bilan)
+                                   : Prefs::PrefsSauver(app, m, nullptr, &bilan);
+        QCOMPARE(ok, !dossierALaPlace);
+        QCOMPARE(bilan.Ecrits, dossierALaPlace ? QStringList() : QStringList{fichier});
+        QCOMPARE(bilan.Echoues, dossierALaPlace ? QStringList{fichier} : QStringList());
+        QCOMPARE(QFileInfo(fichier).isDir(), dossierALaPlace);
+        QCOMPARE(ui.plainMessages.size(), dossierALaPlace ? 1 : 0);
     }
 
     void sansFichier()

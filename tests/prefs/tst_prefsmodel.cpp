@@ -538,16 +538,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("passe");      // start-up password saved
         QTest::addColumn<QString>("dateLue");    // the "Date Launch" value in the file
         QTest::addColumn<bool>("ligneApres");    // start-up line after the account blocks
+        QTest::addColumn<bool>("seulCoupe");     // one account, its terminator line deleted
         QTest::addColumn<QString>("passeLu");    // start-up password after reading
         QTest::addColumn<bool>("comptesLus");    // the account passwords come back
 
-        QTest::newRow("none") << QString() << kDate << false << QString() << true;
-        QTest::newRow("accepted") << QStringLiteral("Sésame") << kDate << false << QStringLiteral("Sésame") << true;
-        QTest::newRow("holding TABs") << QStringLiteral("a\tb\t") << kDate << false << QString() << false;
+        QTest::newRow("none") << QString() << kDate << false << false << QString() << true;
+        QTest::newRow("accepted") << QStringLiteral("Sésame") << kDate << false << false << QStringLiteral("Sésame")
+                                  << true;
+        QTest::newRow("holding TABs") << QStringLiteral("a\tb\t") << kDate << false << false << QString() << false;
         QTest::newRow("date changed") << QStringLiteral("Sésame") << QStringLiteral("2024-03-05 14:07:10") << false
-                                      << QString() << false;
-        QTest::newRow("line after the blocks") << QStringLiteral("Sésame") << kDate << true << QStringLiteral("Sésame")
-                                               << true;
+                                      << false << QString() << false;
+        QTest::newRow("line after the blocks") << QStringLiteral("Sésame") << kDate << true << false
+                                               << QStringLiteral("Sésame") << true;
+        QTest::newRow("only account cut") << QStringLiteral("Sésame") << kDate << false << true << QString() << false;
+        QTest::newRow("only account cut, no password") << QString() << kDate << false << true << QString() << true;
     }
 
     void passeDeDemarrage()
@@ -555,9 +559,13 @@ private Q_SLOTS:
         QFETCH(QString, passe);
         QFETCH(QString, dateLue);
         QFETCH(bool, ligneApres);
+        QFETCH(bool, seulCoupe);
         QFETCH(QString, passeLu);
         QFETCH(bool, comptesLus);
-        QByteArray ecrit = Modele(TroisComptes(), passe).Ecrire();
+        QList<FicheCpte> comptes = TroisComptes();
+        if (seulCoupe)
+            comptes = comptes.mid(0, 1);
+        QByteArray ecrit = Modele(comptes, passe).Ecrire();
         ecrit.replace(kDate.toUtf8(), dateLue.toUtf8());
         if (ligneApres) {
             QList<QByteArray> lignes = LignesCrLf(ecrit);
@@ -565,19 +573,30 @@ private Q_SLOTS:
             lignes.append(l44);
             ecrit = lignes.join('\n') + '\n';
         }
+        if (seulCoupe) {
+            QVERIFY(ecrit.endsWith(Terminateur()));
+            ecrit.chop(Terminateur().size());
+        }
         const PrefsModel m = Lire(ecrit);
         QCOMPARE(m.AppPassW, passeLu);
+        QCOMPARE(m.Lecture.PremierDemarrage, seulCoupe);
+        QCOMPARE(m.Comptes.size(), comptes.size());
+        QCOMPARE(m.Comptes[0].UserCpte, QStringLiteral("Perso"));
         if (comptesLus) {
             QCOMPARE(m.Lecture.NbPassNonDecodes, 0);
-            QCOMPARE(m.Comptes[1].UserPassIn, QStringLiteral("pässwörd€"));
+            QCOMPARE(m.Comptes[0].UserPassIn, QStringLiteral("s3cr3t"));
             QCOMPARE(m.Comptes[0].UserPassOut, QStringLiteral("s3cr3t"));
+            if (m.Comptes.size() > 1)
+                QCOMPARE(m.Comptes[1].UserPassIn, QStringLiteral("pässwörd€"));
         } else {
             // A start-up password refused takes the passwords stored under
             // it along: they are read with the program's own key, and come
             // back as meaningless text (or kept as stored, never usable).
-            QVERIFY(m.Comptes[1].UserPassIn != QStringLiteral("pässwörd€"));
+            QVERIFY(m.Comptes[0].UserPassIn != QStringLiteral("s3cr3t"));
             QVERIFY(m.Comptes[0].UserPassOut != QStringLiteral("s3cr3t"));
-            QVERIFY(!m.Comptes[1].UserPassIn.isEmpty() || !m.Comptes[1].PassInStocke.isEmpty());
+            QVERIFY(!m.Comptes[0].UserPassIn.isEmpty() || !m.Comptes[0].PassInStocke.isEmpty());
+            if (m.Comptes.size() > 1)
+                QVERIFY(m.Comptes[1].UserPassIn != QStringLiteral("pässwörd€"));
         }
     }
 

@@ -68,8 +68,7 @@ QString TexteMontre(QStringView histoire)
         const qsizetype lf = histoire.indexOf(u'\n', i);
         const qsizetype suite = lf < 0 ? n : lf + 1;
         const qsizetype fin = (lf > i && histoire.at(lf - 1) == u'\r') ? lf - 1 : (lf < 0 ? n : lf);
-        const bool separateur = fin - i == Prefs::LongSepHist
-            && std::all_of(histoire.begin() + i, histoire.begin() + fin, [](QChar c) { return c == u'*'; });
+        const bool separateur = Prefs::EstSepHist(histoire.sliced(i, fin - i));
         if (separateur || suite == n) {
             // One record: what comes before its closing line, then that line.
             const qsizetype corps = separateur ? i : n;

@@ -227,13 +227,14 @@ public:
     QString Date_ft(const QDateTime &date, bool longue, bool heure) const;
     void ResetListe(bool razMem);
     bool DicosCharger();
-    // Each save answers the files it could not write (full paths).
-    QStringList DicosSauver();
+    // Each save answers the files it wrote and those it could not write
+    // (full paths).
+    ReglesApp::BilanSauvegarde DicosSauver();
     // The preferences file and the history file of the preferences folder.
     bool PrefsCharger();
-    QStringList PrefsSauver();
+    ReglesApp::BilanSauvegarde PrefsSauver();
     void HistCharger();
-    QStringList HistSauver();
+    ReglesApp::BilanSauvegarde HistSauver();
     QString FichierHist() const;
     Prefs::PrefsModel &PrefsModele() { return m_prefs; }
 

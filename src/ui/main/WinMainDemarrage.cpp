@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -341,12 +340,12 @@ bool WinMain::DicosCharger()
     return ::DicosCharger(m_liste.Bloquer(), m_liste.Passer(), app ? app->DossierPref : QString());
 }
 
-QStringList WinMain::DicosSauver()
+ReglesApp::BilanSauvegarde WinMain::DicosSauver()
 {
-    QStringList nonSauves;
+    ReglesApp::BilanSauvegarde bilan;
     if (const AppState *app = AppSt())
-        ::DicosSauver(m_liste.Bloquer(), m_liste.Passer(), app->DossierPref, &nonSauves);
-    return nonSauves;
+        ::DicosSauver(m_liste.Bloquer(), m_liste.Passer(), app->DossierPref, &bilan);
+    return bilan;
 }
 
 bool WinMain::PrefsCharger()
@@ -355,12 +354,12 @@ bool WinMain::PrefsCharger()
     return !app || Prefs::PrefsCharger(*app, m_prefs, this);
 }
 
-QStringList WinMain::PrefsSauver()
+ReglesApp::BilanSauvegarde WinMain::PrefsSauver()
 {
-    AppState *app = AppSt();
-    if (app && !Prefs::PrefsSauver(*app, m_prefs, this))
-        return {QDir(Prefs::DossierPrefReel(*app)).filePath(Prefs::NomFichPrefs.toString())};
-    return {};
+    ReglesApp::BilanSauvegarde bilan;
+    if (AppState *app = AppSt())
+        Prefs::PrefsSauver(*app, m_prefs, this, &bilan);
+    return bilan;
 }
 
 QString WinMain::FichierHist() const
@@ -377,13 +376,14 @@ void WinMain::HistCharger()
         Prefs::HistCharger(*app, fichier, Prefs::EncodageFichiers());
 }
 
-QStringList WinMain::HistSauver()
+ReglesApp::BilanSauvegarde WinMain::HistSauver()
 {
+    ReglesApp::BilanSauvegarde bilan;
     AppState *app = AppSt();
     const QString fichier = FichierHist();
-    if (app && !fichier.isEmpty() && !Prefs::HistSauver(*app, fichier, Prefs::EncodageFichiers()))
-        return {fichier};
-    return {};
+    if (app && !fichier.isEmpty())
+        Prefs::HistSauver(*app, fichier, Prefs::EncodageFichiers(), &bilan);
+    return bilan;
 }
 
 void WinMain::InitBevButtRel(bool idle)

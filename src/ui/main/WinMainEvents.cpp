@@ -11,7 +11,6 @@
 #include "core/Ressources.h"
 #include "platform/CoopThread.h"
 #include "platform/UiServices.h"
-#include "classify/DicosFichiers.h"
 #include "prefs/PrefsFichier.h"
 #include "prefs/PrefsModel.h"
 #include "ui/common/FnctsFenetres.h"
@@ -28,7 +27,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -133,16 +131,14 @@ void WinMain::Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes)
     AppState *app = AppSt();
     // What each save could not write is noted for the end of the program;
     // a save made again that goes through clears its files.
-    const auto noter = [app](const QStringList &essayes, const QStringList &nonSauves) {
+    const auto noter = [app](const ReglesApp::BilanSauvegarde &bilan) {
         if (app)
-            ReglesApp::NoterSauvegarde(app->FichiersNonSauves, essayes, nonSauves);
+            ReglesApp::NoterSauvegarde(app->FichiersNonSauves, bilan);
     };
-    const QString dossier = app ? Prefs::DossierPrefReel(*app) : QString();
     for (const Sauvegarde s : sauvegardes) {
         switch (s) {
         case Sauvegarde::Dicos:
-            noter({QDir(dossier).filePath(DicosFichiers::NomBloquer), QDir(dossier).filePath(DicosFichiers::NomPasser)},
-                  DicosSauver());
+            noter(DicosSauver());
             break;
         case Sauvegarde::FermerWinLog:
             FenApp().WinLog_Close();
@@ -153,10 +149,10 @@ void WinMain::Sauvegardes(const QList<ReglesApp::Sauvegarde> &sauvegardes)
             break;
         }
         case Sauvegarde::Hist:
-            noter({FichierHist()}, HistSauver());
+            noter(HistSauver());
             break;
         case Sauvegarde::Prefs:
-            noter({QDir(dossier).filePath(Prefs::NomFichPrefs.toString())}, PrefsSauver());
+            noter(PrefsSauver());
             break;
         }
         Q_EMIT EtapeQuit(s);
