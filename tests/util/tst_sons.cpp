@@ -174,8 +174,8 @@ void TstSons::beeps_data()
     QTest::newRow("three") << 3 << 3;
 }
 
-// The beeps before an error box: every one has sounded, 10 ticks apart,
-// when the call returns, so the box the caller opens next comes after them.
+// The beeps before an error box: 10 ticks apart, and the box the caller
+// asks for right after the call comes after the last of them.
 void TstSons::beeps()
 {
     QFETCH(int, n);
