@@ -177,9 +177,10 @@ bool QtUiServices::BipsPuisOuvrir()
 {
     // The beeps that announce a box sound before it opens. The box's own
     // exec() is a nested event loop already; this short wait just before it
-    // (until the last beep due, a third of a second for three) is the same
-    // kind of wait. A quit asked meanwhile ends it, and the box then does
-    // not open.
+    // (until the last beep due, a third of a second for three, and never
+    // past a bound fixed when it begins) is the same kind of wait, with the
+    // user's input held off as the box will hold it off. A quit asked
+    // meanwhile ends it, and the box then does not open.
     if (!m_closingForQuit)
         platform::WaitForBeepsDue();
     return !m_closingForQuit;

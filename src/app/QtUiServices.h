@@ -66,7 +66,8 @@ private:
 // MyDialogSave, from GUI code answering the user (never from a worker, which
 // posts a request to the dispatcher instead). While one shows, the mouse
 // pointer is the standard arrow. While beeps are due, they let the event
-// loop run until the last has sounded, then open.
+// loop run until the last has sounded, then open; meanwhile no user input
+// reaches any window (platform::WaitForBeepsDue), as under the box itself.
 class QtUiServices : public platform::UiServices
 {
 public:

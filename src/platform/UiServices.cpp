@@ -3,11 +3,13 @@
 #include "platform/TickClock.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -31,54 +33,138 @@ public:
 LogOnly g_logOnly;
 UiServices *g_ui = nullptr;
 
-// The beeps still due and what waits for them.
+// A series of beeps (one Fncts::BeepNbT) still due.
+struct Serie {
+    quint64 id = 0;
+    int restants = 0;  // beeps still to sound
+    qint64 jusqua = 0; // the tick by which the last should sound
+};
+QList<Serie> g_series;
+quint64 g_derniereSerie = 0;
+
+// What waits for the series that were due when it began.
 struct Attente {
     QPointer<QObject> context;
     std::function<void()> then;
+    QList<quint64> series;
+    qint64 borne = 0; // the tick past which the series are given up
 };
-int g_bipsDus = 0;
-qint64 g_bipsJusqua = 0;
 QList<Attente> g_attentes;
-bool g_borneArmee = false;
+// The tick the bound's timer is armed for; 0 when none is.
+qint64 g_borneArmee = 0;
 
 // How long past its deadline a beep is still waited for (its timer may come
 // late on a busy machine; past this, it is taken as gone).
 constexpr qint64 MargeBips = 30;
 
+bool SerieDue(quint64 id)
+{
+    for (const Serie &s : std::as_const(g_series))
+        if (s.id == id)
+            return true;
+    return false;
+}
+
+// Lets go of the waits whose series have all sounded or been given up, in
+// the order they began. They are taken off the list first: what they call
+// may wait for beeps again.
 void Liberer()
 {
-    const QList<Attente> attentes = std::exchange(g_attentes, {});
-    for (const Attente &a : attentes)
+    QList<Attente> pretes;
+    for (auto it = g_attentes.begin(); it != g_attentes.end();) {
+        if (std::none_of(it->series.cbegin(), it->series.cend(), SerieDue)) {
+            pretes.append(std::move(*it));
+            it = g_attentes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Attente &a : std::as_const(pretes))
         if (a.context)
             a.then();
 }
 
 void VerifierBorne();
 
+// The bound's timer for the nearest bound of the waits, unless one is armed
+// for it already.
 void ArmerBorne()
 {
     auto *app = QCoreApplication::instance();
-    if (g_borneArmee || !app)
+    if (!app || g_attentes.isEmpty())
         return;
-    g_borneArmee = true;
-    const qint64 reste = qMax<qint64>(1, g_bipsJusqua + MargeBips - Ticks());
+    qint64 prochaine = g_attentes.first().borne;
+    for (const Attente &a : std::as_const(g_attentes))
+        prochaine = qMin(prochaine, a.borne);
+    if (g_borneArmee != 0 && g_borneArmee <= prochaine)
+        return;
+    g_borneArmee = prochaine;
+    const qint64 reste = qMax<qint64>(1, prochaine - Ticks());
     QTimer::singleShot(std::chrono::milliseconds((reste * 1000 + TicksPerSecond - 1) / TicksPerSecond), app,
                        VerifierBorne);
 }
 
 void VerifierBorne()
 {
-    g_borneArmee = false;
-    if (g_attentes.isEmpty())
-        return;
-    if (g_bipsDus > 0 && Ticks() < g_bipsJusqua + MargeBips) {
-        ArmerBorne(); // the deadline moved on with a late beep
-        return;
+    g_borneArmee = 0;
+    const qint64 maintenant = Ticks();
+    // A beep that never came by a wait's bound: its series are given up,
+    // for every wait, and their late beeps count for nothing.
+    for (const Attente &a : std::as_const(g_attentes)) {
+        if (a.borne > maintenant)
+            continue;
+        g_series.removeIf([&a](const Serie &s) { return a.series.contains(s.id); });
     }
-    // A beep that never came: nothing waits for it any more.
-    g_bipsDus = 0;
     Liberer();
+    ArmerBorne();
 }
+
+// Holds off the user's input while a box waits for its beeps, as an
+// application-modal box does: the events that the window system delivers
+// (spontaneous ones) and the shortcuts a key would trigger are dropped.
+class SansSaisie : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (e->spontaneous())
+                return true;
+            break;
+        // A key's shortcut is looked for before the key is delivered, with
+        // events the program itself never sends: dropped whatever their
+        // origin, so no menu command runs.
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
 
 } // namespace
 
@@ -92,52 +178,77 @@ void SetUi(UiServices *services)
     g_ui = services;
 }
 
-void NoteBeepsDue(int count, qint64 lastBy)
+quint64 NoteBeepsDue(int count, qint64 lastBy)
 {
-    if (count < 0)
-        return;
-    if (g_bipsDus == 0 && count == 0)
-        return; // a late beep no one waits for any more
-    g_bipsDus += count;
-    g_bipsJusqua = g_bipsDus == count ? lastBy : qMax(g_bipsJusqua, lastBy);
+    if (count <= 0)
+        return 0;
+    g_series.append(Serie{++g_derniereSerie, count, lastBy});
+    return g_derniereSerie;
 }
 
-void NoteBeepSounded()
+void NoteBeepsLate(quint64 series, qint64 lastBy)
 {
-    if (g_bipsDus == 0)
+    for (Serie &s : g_series)
+        if (s.id == series)
+            s.jusqua = qMax(s.jusqua, lastBy);
+}
+
+void NoteBeepSounded(quint64 series)
+{
+    for (auto it = g_series.begin(); it != g_series.end(); ++it) {
+        if (it->id != series)
+            continue;
+        if (--it->restants <= 0) {
+            g_series.erase(it);
+            Liberer();
+        }
         return;
-    if (--g_bipsDus == 0)
-        Liberer();
+    }
 }
 
 qint64 BeepsDueUntil()
 {
-    return g_bipsDus > 0 ? g_bipsJusqua : 0;
+    qint64 jusqua = 0;
+    for (const Serie &s : std::as_const(g_series))
+        jusqua = qMax(jusqua, s.jusqua);
+    return jusqua;
 }
 
 void AfterBeepsDue(QObject *context, std::function<void()> then)
 {
-    if (g_bipsDus == 0 || !QCoreApplication::instance()) {
+    if (g_series.isEmpty() || !QCoreApplication::instance()) {
         // Nothing due, or no event loop to sound them: no wait.
         then();
         return;
     }
-    g_attentes.append(Attente{context, std::move(then)});
+    Attente a{context, std::move(then), {}, BeepsDueUntil() + MargeBips};
+    for (const Serie &s : std::as_const(g_series))
+        a.series.append(s.id);
+    g_attentes.append(std::move(a));
     ArmerBorne();
 }
 
 void WaitForBeepsDue()
 {
-    if (BeepsDueUntil() == 0 || !QCoreApplication::instance())
+    auto *app = QCoreApplication::instance();
+    if (BeepsDueUntil() == 0 || !app)
         return;
+    // The caller is stopped halfway, inside whatever asked for the box:
+    // nothing the user does may run in there, in any window.
+    SansSaisie sansSaisie;
+    app->installEventFilter(&sansSaisie);
     QEventLoop attente;
     AfterBeepsDue(&attente, [&attente] { attente.quit(); });
     attente.exec();
+    app->removeEventFilter(&sansSaisie);
 }
 
 void StopWaitingForBeeps()
 {
-    Liberer();
+    const QList<Attente> attentes = std::exchange(g_attentes, {});
+    for (const Attente &a : attentes)
+        if (a.context)
+            a.then();
 }
 
 UiRecorder::UiRecorder() : m_previous(g_ui)
@@ -159,9 +270,10 @@ void UiRecorder::Beep()
 
 void UiRecorder::PlainMessage(const QString &text)
 {
-    WaitForBeepsDue();
-    plainMessages.append(text);
-    events.append(QStringLiteral("plain"));
+    AfterBeepsDue(&m_context, [this, text] {
+        plainMessages.append(text);
+        events.append(QStringLiteral("plain"));
+    });
 }
 
 qint16 UiRecorder::MessageDialog(const MessageDialogRequest &request)

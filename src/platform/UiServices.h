@@ -68,32 +68,46 @@ UiServices &Ui();
 void SetUi(UiServices *services);
 
 // Beeps still to sound. Fncts::BeepNbT sounds its first beep at once and the
-// others from timers, and notes them here; a box asked for meanwhile opens
-// after the last of them, as the beeps announce it.
+// others from timers, and notes them here as a series of their own; a box
+// asked for meanwhile opens after the last beep of the series due when it was
+// asked for, as the beeps announce it.
 //
-// `count` more beeps are due, the last one by the tick `lastBy`; a later tick
-// moves the deadline on (a count of 0 only moves it, for a beep that came late).
-void NoteBeepsDue(int count, qint64 lastBy);
-// One of the beeps due has sounded; with the last, the boxes waiting open.
-void NoteBeepSounded();
+// A new series of `count` more beeps, the last one due by the tick `lastBy`;
+// returns its id (0, and nothing noted, for a count below 1).
+quint64 NoteBeepsDue(int count, qint64 lastBy);
+// The series' beeps come late: its last one is now due by `lastBy`. A box
+// already waiting keeps the bound it was given when its wait began.
+void NoteBeepsLate(quint64 series, qint64 lastBy);
+// One beep of the series has sounded; with the last of the series a box
+// waited for, that box opens. A beep of a series given up (its box waited
+// past its bound) or ended counts for nothing.
+void NoteBeepSounded(quint64 series);
 // The tick by which the last beep due should sound; 0 when none is due.
 qint64 BeepsDueUntil();
-// Calls `then` once the beeps due have sounded: at once when none is due,
-// else from the event loop right after the last one, or half a second past
-// the deadline should a beep never come. Not called if `context` is gone.
+// Calls `then` once the beeps due now have sounded: at once when none is
+// due, else from the event loop right after the last one, or at a bound fixed
+// now (half a second past that last beep's tick) should a beep never come;
+// the series still due then are given up. Not called if `context` is gone.
 void AfterBeepsDue(QObject *context, std::function<void()> then);
 // Lets the event loop run until the beeps due have sounded (as above);
-// returns at once when none is due. For a box about to open modally.
+// returns at once when none is due. For a box about to open modally: while
+// it waits, no user input (mouse, wheel, key, shortcut, touch, tablet,
+// context menu, drop) reaches any object of the program, as under the
+// application-modal box itself; timers, sockets and the program's own
+// events go on.
 void WaitForBeepsDue();
 // Everything waiting for beeps goes on at once (a quit that nothing may hold
 // up); the beeps themselves still sound.
 void StopWaitingForBeeps();
 
 // Services for tests: records every call and answers from a script, never
-// waiting for an answer. As the real boxes do, a box asked for while beeps
-// are due lets the event loop run until the last has sounded, then is
-// recorded. Installs itself while it lives (restoring what was installed
-// before).
+// waiting for an answer. As the real services do, a dialog or chooser asked
+// for while beeps are due lets the event loop run until the last has sounded
+// (WaitForBeepsDue), then is recorded; a plain message never holds its
+// caller: it is recorded at once when no beep is due, else from the event
+// loop once they have sounded, when the real box would open (so "beep…,
+// plain" is the order the user meets them in). Installs itself while it
+// lives (restoring what was installed before).
 class UiRecorder : public UiServices
 {
 public:
@@ -126,6 +140,9 @@ public:
 
 private:
     UiServices *m_previous = nullptr;
+    // What a plain message waiting for its beeps lives by: one that has not
+    // been recorded when the recorder goes is never recorded.
+    QObject m_context;
 };
 
 } // namespace platform

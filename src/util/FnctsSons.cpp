@@ -28,27 +28,28 @@ qint64 msForTicks(qint64 ticks)
 // The one stamp of the program's sounds.
 LimiteSon g_limite;
 
-// The next of `restants` beeps, at the tick `a`; the ones after it follow,
-// each 10 ticks after the one before.
-void BipSuivant(qint16 restants, qint64 a)
+// The next of `restants` beeps of the series `serie`, at the tick `a`; the
+// ones after it follow, each 10 ticks after the one before.
+void BipSuivant(quint64 serie, qint16 restants, qint64 a)
 {
     const qint64 reste = qMax<qint64>(1, a - platform::Ticks());
-    QTimer::singleShot(std::chrono::milliseconds(msForTicks(reste)), QCoreApplication::instance(), [restants, a] {
-        // A timer may end a little early: the clock decides.
-        const qint64 now = platform::Ticks();
-        if (now < a) {
-            BipSuivant(restants, a);
-            return;
-        }
-        // The services are asked at the time of each beep.
-        platform::Ui().Beep();
-        if (restants > 1) {
-            // A late beep moves the ones after it, and the deadline, on.
-            platform::NoteBeepsDue(0, now + (restants - 1) * TicksBetweenBeeps);
-            BipSuivant(qint16(restants - 1), now + TicksBetweenBeeps);
-        }
-        platform::NoteBeepSounded();
-    });
+    QTimer::singleShot(std::chrono::milliseconds(msForTicks(reste)), QCoreApplication::instance(),
+                       [serie, restants, a] {
+                           // A timer may end a little early: the clock decides.
+                           const qint64 now = platform::Ticks();
+                           if (now < a) {
+                               BipSuivant(serie, restants, a);
+                               return;
+                           }
+                           // The services are asked at the time of each beep.
+                           platform::Ui().Beep();
+                           if (restants > 1) {
+                               // A late beep moves the ones after it on.
+                               platform::NoteBeepsLate(serie, now + (restants - 1) * TicksBetweenBeeps);
+                               BipSuivant(serie, qint16(restants - 1), now + TicksBetweenBeeps);
+                           }
+                           platform::NoteBeepSounded(serie);
+                       });
 }
 
 } // namespace
@@ -85,8 +86,8 @@ void BeepNbT(qint16 n)
     // The others from timers, so that the event loop goes on between them;
     // a box asked for meanwhile waits for the last (platform::UiServices).
     const qint64 now = platform::Ticks();
-    platform::NoteBeepsDue(n - 1, now + (n - 1) * TicksBetweenBeeps);
-    BipSuivant(qint16(n - 1), now + TicksBetweenBeeps);
+    const quint64 serie = platform::NoteBeepsDue(n - 1, now + (n - 1) * TicksBetweenBeeps);
+    BipSuivant(serie, qint16(n - 1), now + TicksBetweenBeeps);
 }
 
 QCoro::Task<> PlayT(platform::Sound *sound, bool waitEnd)

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -38,18 +39,33 @@ struct Seen {
     bool menu = true;
 };
 
-// Acts on the dialog once it shows (polling the event loop the dialog runs).
-void whenShown(std::function<bool()> act, int triesLeft = 200)
+// Polls still pending: none may outlive the test that started it.
+int g_pendingPolls = 0;
+
+class PendingPoll
 {
-    QTimer::singleShot(10, [act, triesLeft] {
+public:
+    PendingPoll() { ++g_pendingPolls; }
+    ~PendingPoll() { --g_pendingPolls; }
+    PendingPoll(const PendingPoll &) = delete;
+    PendingPoll &operator=(const PendingPoll &) = delete;
+};
+
+// Acts on the dialog once it shows (polling the event loop the dialog runs).
+// The polls live by `context` (the test's Bound): they end with the test,
+// whose locals they see.
+void whenShown(QObject *context, std::function<bool()> act, int triesLeft = 200,
+               std::shared_ptr<PendingPoll> pending = std::make_shared<PendingPoll>())
+{
+    QTimer::singleShot(10, context, [context, act, triesLeft, pending] {
         if (!act() && triesLeft > 0)
-            whenShown(act, triesLeft - 1);
+            whenShown(context, act, triesLeft - 1, pending);
     });
 }
 
 // No test waits without a bound: past it, every window still open is
 // closed (a dialog rejected), over and over, and the test fails.
-class Bound
+class Bound : public QObject
 {
 public:
     explicit Bound(int ms = 15000)
@@ -100,6 +116,7 @@ class TstMyDialogBox : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void answers_data();
     void answers();
     void emptyTexts();
@@ -112,6 +129,9 @@ private Q_SLOTS:
     void beepsThenTheBox_data();
     void beepsThenTheBox();
     void quitWhileTheBoxWaitsForItsBeeps();
+    void beepWaitBound_data();
+    void beepWaitBound();
+    void lateBeepsOfASeriesGivenUp();
     void plainMessageReadBeforeTheEnd_data();
     void plainMessageReadBeforeTheEnd();
 
@@ -127,6 +147,13 @@ void TstMyDialogBox::initTestCase()
 void TstMyDialogBox::cleanupTestCase()
 {
     platform::SetUi(nullptr);
+}
+
+void TstMyDialogBox::cleanup()
+{
+    // A poll left behind would act on a test that has ended, through
+    // references to its locals.
+    QTRY_COMPARE_WITH_TIMEOUT(g_pendingPolls, 0, 1000);
 }
 
 void TstMyDialogBox::answers_data()
@@ -175,7 +202,7 @@ void TstMyDialogBox::answers()
     Bound bound;
     Seen seen;
     bool buttonsRight = false;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
         if (!dialog)
             return false;
@@ -222,7 +249,7 @@ void TstMyDialogBox::emptyTexts()
     Bound bound;
     QString message;
     bool explanationShown = true;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
         if (!dialog)
             return false;
@@ -242,7 +269,7 @@ void TstMyDialogBox::emptyActionCaption()
     Bound bound;
     QString report;
     QString caption;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
         if (!dialog)
             return false;
@@ -281,33 +308,36 @@ void TstMyDialogBox::saveChooser()
     Seen seen;
     QString folder;
     QString offered;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         auto *chooser = findTopLevel<QFileDialog>(QStringLiteral("MyDialogSave"));
         if (!chooser)
             return false;
         // The folder is read on a thread of the chooser's, and the offered
-        // name is selected in the list once it is read: anything chosen
-        // before that would be replaced by the offered "Old.txt" (and
-        // accepting would then ask whether to replace it).
+        // name is selected in the list. The name is chosen as the user does,
+        // typed in the name field once it has the keyboard: a name typed
+        // there takes the place of the list's selection. (QFileDialog's
+        // selectFile() leaves the field alone once it has the focus, and the
+        // chooser would then take the offered "Old.txt" and ask whether to
+        // replace it, whenever the window was activated first.)
         auto *model = chooser->findChild<QFileSystemModel *>();
         auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
-        if (!model || !list || list->selectionModel()->selectedRows().isEmpty())
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!model || !list || !name || list->selectionModel()->selectedRows().isEmpty() || !name->hasFocus())
             return false;
         seen.shown = true;
         seen.diagBox = Fncts::DrapDiagBox;
         seen.menu = Fncts::DrapMenu;
         folder = chooser->directory().absolutePath();
-        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (name)
-            offered = name->text();
+        offered = name->text();
         if (accept) {
-            chooser->selectFile(root + QStringLiteral("/New.txt"));
-            QMetaObject::invokeMethod(chooser, "accept");
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("New.txt"));
+            QTest::keyClick(name, Qt::Key_Return);
         } else {
             QTest::keyClick(chooser, Qt::Key_Escape);
         }
         return true;
-    });
+    }, 1000);
     Fncts::DrapMenu = true;
     const QString chosen = Fncts::MyDialogSave(root + QStringLiteral("/Old.txt"), QStringLiteral("Titre"),
                                                QStringLiteral("text"), QStringLiteral("Log Sordane.txt"));
@@ -337,7 +367,7 @@ void TstMyDialogBox::lineBreaks()
     QFETCH(QString, text);
     Bound bound;
     QString message, explanation, plain;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         auto *dialog = findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
         if (!dialog)
             return false;
@@ -367,7 +397,7 @@ void TstMyDialogBox::closedForQuit()
     platform::SetUi(&services);
     Bound bound;
     bool shown = false;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         if (!findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox")))
             return false;
         shown = true;
@@ -406,6 +436,7 @@ void TstMyDialogBox::beepsThenTheBox()
     Bound bound;
     int beepsWhenShown = -1;
     whenShown(
+        &bound,
         [&] {
             QWidget *shown = QApplication::activeModalWidget();
             if (!shown)
@@ -447,17 +478,17 @@ void TstMyDialogBox::quitWhileTheBoxWaitsForItsBeeps()
     QtUiServices services;
     platform::SetUi(&services);
     Bound bound;
-    platform::NoteBeepsDue(1, platform::Ticks() + 600 * platform::TicksPerSecond);
+    const quint64 series = platform::NoteBeepsDue(1, platform::Ticks() + 600 * platform::TicksPerSecond);
     services.PlainMessage(QStringLiteral("Une boîte"));
     bool dialogShown = false;
-    whenShown([&] {
+    whenShown(&bound, [&] {
         dialogShown = dialogShown || findTopLevel<MyDialogBoxWidget>(QStringLiteral("MyDialogBox"));
         return false;
     });
     QTimer::singleShot(0, [&services] { services.CloseAllForQuit(); });
     const qint16 answer = Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"),
                                              QStringLiteral("Annuler"), QString(), 0);
-    platform::NoteBeepSounded();
+    platform::NoteBeepSounded(series);
     platform::SetUi(&m_services);
     QVERIFY(!bound.passed());
     QCOMPARE(int(answer), 0);
@@ -466,6 +497,70 @@ void TstMyDialogBox::quitWhileTheBoxWaitsForItsBeeps()
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(w->objectName() != QLatin1String("PlainMessageBox") && !qobject_cast<MyDialogBoxWidget *>(w),
                  qPrintable(w->objectName()));
+}
+
+// A box waits for the beeps due when it was asked for, and no longer than a
+// bound fixed then: neither a beep that comes late nor a series asked for
+// meanwhile holds it.
+void TstMyDialogBox::beepWaitBound_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("its last beep late") << "late";
+    QTest::newRow("a new series asked for") << "series";
+}
+
+void TstMyDialogBox::beepWaitBound()
+{
+    QFETCH(QString, meanwhile);
+    Bound bound;
+    QObject context;
+    const qint64 start = platform::Ticks();
+    const qint64 farAway = start + 600 * platform::TicksPerSecond;
+    const quint64 series = platform::NoteBeepsDue(1, start + 6);
+    qint64 releasedAt = 0;
+    platform::AfterBeepsDue(&context, [&releasedAt] { releasedAt = platform::Ticks(); });
+    quint64 other = 0;
+    if (meanwhile == QLatin1String("late"))
+        platform::NoteBeepsLate(series, farAway);
+    else
+        other = platform::NoteBeepsDue(2, farAway);
+    QCOMPARE(releasedAt, 0);
+    // The beep never comes: the box goes on at its bound, half a second
+    // past the tick the beep was due by.
+    QTRY_VERIFY_WITH_TIMEOUT(releasedAt > 0, 20000);
+    QVERIFY2(releasedAt >= start + 6, qPrintable(QString::number(releasedAt - start)));
+    QVERIFY(!bound.passed());
+    if (other) {
+        QVERIFY(platform::BeepsDueUntil() > 0);
+        platform::NoteBeepSounded(other);
+        platform::NoteBeepSounded(other);
+    }
+    QCOMPARE(platform::BeepsDueUntil(), 0);
+}
+
+// A series given up at a box's bound keeps its beeps to itself: when they
+// come at last, the box of the next series still waits for its own.
+void TstMyDialogBox::lateBeepsOfASeriesGivenUp()
+{
+    Bound bound;
+    QObject context;
+    const quint64 first = platform::NoteBeepsDue(2, platform::Ticks() + 6);
+    bool firstGoesOn = false;
+    platform::AfterBeepsDue(&context, [&firstGoesOn] { firstGoesOn = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(firstGoesOn, 20000);
+    const quint64 next = platform::NoteBeepsDue(2, platform::Ticks() + 600 * platform::TicksPerSecond);
+    QVERIFY(next != first);
+    bool nextGoesOn = false;
+    platform::AfterBeepsDue(&context, [&nextGoesOn] { nextGoesOn = true; });
+    platform::NoteBeepSounded(first);
+    platform::NoteBeepSounded(first);
+    QVERIFY(!nextGoesOn);
+    platform::NoteBeepSounded(next);
+    QVERIFY(!nextGoesOn);
+    platform::NoteBeepSounded(next);
+    QVERIFY(nextGoesOn);
+    QCOMPARE(platform::BeepsDueUntil(), 0);
+    QVERIFY(!bound.passed());
 }
 
 void TstMyDialogBox::plainMessageReadBeforeTheEnd_data()
@@ -489,6 +584,7 @@ void TstMyDialogBox::plainMessageReadBeforeTheEnd()
     services.PlainMessage(QStringLiteral("Impossible to create the Preferences folder."));
     bool read = false;
     whenShown(
+        &bound,
         [&read] {
             auto *box = findTopLevel<QMessageBox>(QStringLiteral("PlainMessageBox"));
             if (!box)

@@ -336,7 +336,7 @@ private Q_SLOTS:
         Demarrer(d.path());
         QTRY_VERIFY_WITH_TIMEOUT(app()->initProg, 15000);
         QCOMPARE(premier.prefs, premierDemarrage ? 1 : 0);
-        QVERIFY(ui.plainMessages.join(u'\n').contains(QStringLiteral("PrefsCharger, problem while reading file!")));
+        QTRY_VERIFY(ui.plainMessages.join(u'\n').contains(QStringLiteral("PrefsCharger, problem while reading file!")));
         const QString aCote = prefs.filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
         if (premierDemarrage)
             QVERIFY(QFileInfo::exists(aCote)); // put aside by the window's close

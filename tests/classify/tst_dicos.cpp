@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(Lire(dir.filePath(DicosFichiers::NomBloquer)), ancien);
         QCOMPARE(Lire(dir.filePath(DicosFichiers::NomPasser)), ancien);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
-        QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
+        QTRY_COMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
         QCOMPARE(ui.plainMessages,
                  QStringList{"Error ! Please contact the authors.\nEnregistrerDicos, problem while writing file!"});
     }

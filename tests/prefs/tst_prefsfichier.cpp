@@ -244,7 +244,7 @@ private Q_SLOTS:
         PrefsModel m;
         QVERIFY(Prefs::PrefsCharger(app, m));
         QCOMPARE(m.Comptes.size(), 1); // never an empty account table
-        QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
+        QTRY_COMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
         QVERIFY(ui.plainMessages[0].startsWith(
             QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")));
 
@@ -313,7 +313,7 @@ private Q_SLOTS:
         const QString aCote = QDir(dossier).filePath(QStringLiteral("Sordane Prefs (illisible).txt"));
         if (!lu && !octets.isNull()) {
             QCOMPARE(Contenu(aCote), octets);
-            QCOMPARE(ui.plainMessages.size(), 1);
+            QTRY_COMPARE(ui.plainMessages.size(), 1);
             QVERIFY(ui.plainMessages[0].contains(QStringLiteral("PrefsCharger, problem while reading file!")));
         } else {
             QVERIFY(!QFileInfo::exists(aCote));
@@ -579,9 +579,9 @@ private Q_SLOTS:
         std::signal(SIGXFSZ, signalAvant);
 
         QCOMPARE(Contenu(fichier), avant);
-        QTRY_COMPARE(ui.beeps, 3);
-        QCOMPARE(ui.plainMessages,
-                 QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+        QTRY_COMPARE(ui.plainMessages,
+                     QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+        QCOMPARE(ui.beeps, 3);
         // No half-written file is left beside it.
         const QStringList restes = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(restes.size() <= 2, qPrintable(restes.join(u',')));

@@ -174,8 +174,8 @@ void TstSons::beeps_data()
     QTest::newRow("three") << 3 << 3;
 }
 
-// The beeps before an error box: every one has sounded, 10 ticks apart,
-// when the call returns, so the box the caller opens next comes after them.
+// The beeps before an error box: 10 ticks apart, and the box the caller
+// asks for right after the call comes after the last of them.
 void TstSons::beeps()
 {
     QFETCH(int, n);
@@ -187,7 +187,8 @@ void TstSons::beeps()
     for (int i = 0; i < beeps; ++i)
         attendu << QStringLiteral("beep");
     attendu << QStringLiteral("plain");
-    QCOMPARE(ui.events, attendu);
+    // The message is noted as its box would open: after the last beep.
+    QTRY_COMPARE(ui.events, attendu);
     for (int i = 1; i < ui.at.size(); ++i)
         QVERIFY2(ui.at.at(i) - ui.at.at(i - 1) >= 10, qPrintable(QString::number(ui.at.at(i) - ui.at.at(i - 1))));
     // Nothing comes later from a timer.

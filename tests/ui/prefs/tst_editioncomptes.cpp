@@ -653,8 +653,8 @@ private Q_SLOTS:
             QVERIFY(ui.plainMessages.isEmpty());
         } else {
             QVERIFY(b.services.nomsDemandes.isEmpty());
-            QCOMPARE(ui.plainMessages,
-                     QStringList{QStringLiteral("Error ! Please contact the authors.\nWinPref, 1000 Accounts max!")});
+            QTRY_COMPARE(ui.plainMessages,
+                         QStringList{QStringLiteral("Error ! Please contact the authors.\nWinPref, 1000 Accounts max!")});
             // The three beeps, then the box.
             QCOMPARE(ui.events, (QStringList{"beep", "beep", "beep", "plain"}));
             QCOMPARE(b.e.TampIndex, 0);
