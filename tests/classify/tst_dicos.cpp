@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(bilan.Echoues, chemins(echoues));
         for (const QString &f : bilan.Ecrits)
             QVERIFY(QFileInfo(f).isFile());
-        QCOMPARE(ui.plainMessages.size(), echoues.isEmpty() ? 0 : 1);
+        QTRY_COMPARE(ui.plainMessages.size(), echoues.isEmpty() ? 0 : 1);
     }
 
     // A save cut short (here: the file-size limit makes the write fail, as a

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(bilan.Ecrits, dossierALaPlace ? QStringList() : QStringList{fichier});
         QCOMPARE(bilan.Echoues, dossierALaPlace ? QStringList{fichier} : QStringList());
         QCOMPARE(QFileInfo(fichier).isDir(), dossierALaPlace);
-        QCOMPARE(ui.plainMessages.size(), dossierALaPlace ? 1 : 0);
+        QTRY_COMPARE(ui.plainMessages.size(), dossierALaPlace ? 1 : 0);
     }
 
     void sansFichier()
