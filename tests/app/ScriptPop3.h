@@ -9,9 +9,10 @@
 #include "prefs/PrefsModel.h"
 #include "support/ScriptedServer.h"
 
-#include <QList>
-
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
 #include <QString>
 
 // An account of the tests, password "secret", on a server of 127.0.0.1.
@@ -38,6 +39,23 @@ inline Prefs::PrefsModel PrefsEssai(const QList<FicheCpte> &comptes, bool releve
     m.VerifierDestinataires = false;
     m.Comptes = comptes;
     return m;
+}
+
+// Writes the preferences folder "SordanePrefs" of a run under `racine`:
+// these preferences, and "loterie" a word to block. Its path; empty when a
+// file could not be written.
+inline QString EcrireDossierEssai(const QString &racine, const Prefs::PrefsModel &m)
+{
+    const QDir prefs(QDir(racine).filePath(QStringLiteral("SordanePrefs")));
+    if (!QDir().mkpath(prefs.path()))
+        return QString();
+    QFile f(prefs.filePath(QStringLiteral("Sordane Prefs.txt")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(m.Ecrire()) < 0)
+        return QString();
+    QFile mots(prefs.filePath(QStringLiteral("Dico Block Word.txt")));
+    if (!mots.open(QIODevice::WriteOnly) || mots.write("loterie\r\n") < 0)
+        return QString();
+    return prefs.path();
 }
 
 // A message of the test, told apart by its subject.

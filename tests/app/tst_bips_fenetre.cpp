@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,16 +86,8 @@ private Q_SLOTS:
         QVERIFY(srv.listen());
 
         m_dossier = std::make_unique<QTemporaryDir>();
-        const QDir prefs(m_dossier->filePath(QStringLiteral("SordanePrefs")));
-        QVERIFY(QDir().mkpath(prefs.path()));
-        QFile f(prefs.filePath(QStringLiteral("Sordane Prefs.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(PrefsEssai({Compte(QStringLiteral("S"), srv.port())}, false, false).Ecrire());
-        f.close();
-        QFile mots(prefs.filePath(QStringLiteral("Dico Block Word.txt")));
-        QVERIFY(mots.open(QIODevice::WriteOnly));
-        mots.write("loterie\r\n");
-        mots.close();
+        QVERIFY(!EcrireDossierEssai(m_dossier->path(), PrefsEssai({Compte(QStringLiteral("S"), srv.port())}, false, false))
+                     .isEmpty());
         app()->initProg = false;
         app()->DrapOkQuit = false;
         Fncts::DrapMenu = false;

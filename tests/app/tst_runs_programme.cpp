@@ -68,16 +68,9 @@ class TstRunsProgramme : public QObject
     void demarrer(const QList<FicheCpte> &comptes, bool automatique, bool histBloque, int silence = 0)
     {
         m_dossier = std::make_unique<QTemporaryDir>();
-        const QDir prefs(m_dossier->filePath(QStringLiteral("SordanePrefs")));
-        QVERIFY(QDir().mkpath(prefs.path()));
-        QFile f(prefs.filePath(QStringLiteral("Sordane Prefs.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(PrefsEssai(comptes, automatique, automatique).Ecrire());
-        f.close();
-        QFile mots(prefs.filePath(QStringLiteral("Dico Block Word.txt")));
-        QVERIFY(mots.open(QIODevice::WriteOnly));
-        mots.write("loterie\r\n");
-        mots.close();
+        const QString dossierPrefs = EcrireDossierEssai(m_dossier->path(), PrefsEssai(comptes, automatique, automatique));
+        QVERIFY(!dossierPrefs.isEmpty());
+        const QDir prefs(dossierPrefs);
         // A folder where the history file should be: even root cannot
         // write a file there (a mode 0000 file would not stop root).
         if (histBloque)
