@@ -146,8 +146,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 1 200")), 30000);
         QTest::qWait(5000);
         QCOMPARE(p.processus.state(), QProcess::Running);
+#ifndef SORDANE_SANITIZE
+        // Under the sanitizers their own shadow memory and quarantine would
+        // pass this ceiling whatever the program holds.
         const qint64 memoire = p.MemoireMax();
         QVERIFY2(memoire < 600 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memoire)));
+#endif
         QVERIFY(p.Terminer());
         QVERIFY(p.PrefsSauvees());
     }
