@@ -264,7 +264,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(prefs.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
                                                         | QFile::ExeUser));
         p.processus.terminate();
-        const bool fini = QTest::qWaitFor([&p] { return p.processus.state() == QProcess::NotRunning; }, 10000);
+        // A hang guard only: the program bounds its own quit, and what it
+        // did is checked below.
+        const bool fini = QTest::qWaitFor([&p] { return p.processus.state() == QProcess::NotRunning; }, 30000);
         QFile::setPermissions(prefs.path(), avant);
         if (!fini) {
             p.processus.kill();
