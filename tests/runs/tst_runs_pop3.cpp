@@ -307,8 +307,8 @@ void TstRunsPop3::pauseDepuisLaReponse()
     Demarrer({{QStringLiteral("ann"), {Simple(1), Simple(2), Simple(3)}}});
     if (QTest::currentTestFailed() || !m_dovecot)
         return;
-    BancRuns b(600); // a silence bound far beyond the slow intake
-    HorlogeIntake horloge; // the designed waits as they are, but the pause
+    HorlogeIntake horloge; // the designed waits as they are, but the pause; outlives the bench
+    BancRuns b(600);       // a silence bound far beyond the slow intake
     b.runs.SetHorloge(&horloge);
     b.app.ValSlidPause = 96; // (96 + 4) x 15 = 1500 ms after each answer
     if (intakeLongue) {
