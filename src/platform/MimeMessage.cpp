@@ -154,15 +154,20 @@ bool isStructuralHeader(const char *p, qsizetype n)
 //    decodes header values itself, from the bytes as received.
 //  - In the top-level block, every run of lines the parser has no use for
 //    (headers other than Content-* and MIME-Version, their continuation
-//    lines, stray lines) becomes one header "X:" of blanks: the program
-//    reads those headers itself, and a flood of them, or an endless address
-//    list, costs the parser nothing then.
+//    lines, stray lines) becomes headers "X:" of blanks, each at most
+//    kLigneX bytes long: the program reads those headers itself, and a
+//    flood of them, or an endless address list, costs the parser nothing
+//    then. The lines are kept short because the parser gathers a header in
+//    a buffer it grows a few kilobytes at a time: where realloc copies (as
+//    under AddressSanitizer), a header of a megabyte would cost the square
+//    of its length.
 //  - Past the first kMaxContainers "Content-Type:" lines that open a
 //    multipart or a message, the type becomes "x…": the parser reads
 //    containers by recursion, and thousands of them nested would exhaust its
 //    stack (the program takes no part from deeper than a few levels anyway).
 // Bodies are taken back from the received bytes at the same places.
 constexpr int kMaxContainers = 128;
+constexpr qsizetype kLigneX = 4000;
 
 // The parser reads at most the first 2 MiB of an answer (to the end of a
 // line): the parts and bodies of a longer one come from that much of it,
@@ -225,8 +230,14 @@ QByteArray copyForParser(const QByteArray &raw, qsizetype bodyStart)
     auto closeRun = [&] {
         if (runStart >= 0 && runEnd - runStart >= 2) {
             std::fill(p + runStart, p + runEnd, ' ');
-            p[runStart] = 'X';
-            p[runStart + 1] = ':';
+            // A last piece too short for "X:" stays blank: it continues the
+            // header before it.
+            for (qsizetype debut = runStart; debut + 1 < runEnd; debut += kLigneX) {
+                p[debut] = 'X';
+                p[debut + 1] = ':';
+                if (debut + kLigneX < runEnd)
+                    p[debut + kLigneX - 1] = '\n';
+            }
         }
         runStart = -1;
     };

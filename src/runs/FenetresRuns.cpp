@@ -4,6 +4,7 @@
 #include "platform/UiServices.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 void ComptesFiches::SetNbMessage(int index, int nb)
@@ -17,6 +18,12 @@ void ComptesFiches::SetNbMessage(int index, int nb)
 qint64 HorlogeRuns::Ticks() const
 {
     return platform::Ticks();
+}
+
+qint64 HorlogeRuns::Ns() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void FenetresRuns::MessageInterne(const QString &texte)

@@ -54,6 +54,8 @@ public:
     virtual ~HorlogeRuns() = default;
     // Ticks of 1/60 s (platform::Ticks()).
     virtual qint64 Ticks() const;
+    // A monotonic clock in nanoseconds (how long an answer's intake took).
+    virtual qint64 Ns() const;
     // The length to wait for a designed wait of `ms` milliseconds.
     virtual int Ms(int ms) const { return ms; }
     // The wall clock (the time of the next automatic retrieval).

@@ -6,8 +6,6 @@
 #include "platform/UiServices.h"
 #include "runs/RunsInternes.h"
 
-#include <chrono>
-
 using namespace RunsInternes;
 using platform::CoopThread;
 using platform::MimeMessage;
@@ -23,9 +21,7 @@ void RunsMess::CreerTabEmail(const MimeMessage &message, bool base64)
 
 void RunsMess::TCPSocketPop3_TopLinesRetrieved(qint64 no, const MimeMessage &message)
 {
-    m_reponseRecueNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    m_reponseRecueNs = m_horloge->Ns();
     m_fen.AffIDs(Num(IdMessage), Num(no));
     if (no != qint64(IdMessage))
         ErreurID = true;

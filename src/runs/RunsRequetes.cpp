@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 using namespace RunsInternes;
@@ -196,11 +195,7 @@ QCoro::Task<> RunsMess::AttendreReponse(CoopThread &thr, int pauseMs, qint64 env
     // already part of it.
     qint64 pauseUs = qint64(pauseMs) * 1000;
     if (m_reponseRecueNs >= 0) {
-        const qint64 ecouleUs = (std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count()
-                                 - m_reponseRecueNs)
-                                / 1000;
+        const qint64 ecouleUs = (m_horloge->Ns() - m_reponseRecueNs) / 1000;
         pauseUs = std::clamp<qint64>(pauseUs - ecouleUs, 0, pauseUs);
     }
     co_await thr.SleepUs(pauseUs);

@@ -146,8 +146,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(srv.received().contains(QStringLiteral("TOP 1 200")), 30000);
         QTest::qWait(5000);
         QCOMPARE(p.processus.state(), QProcess::Running);
+#ifndef SORDANE_SANITIZE
+        // Under the sanitizers their own shadow memory and quarantine would
+        // pass this ceiling whatever the program holds.
         const qint64 memoire = p.MemoireMax();
         QVERIFY2(memoire < 600 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memoire)));
+#endif
         QVERIFY(p.Terminer());
         QVERIFY(p.PrefsSauvees());
     }
@@ -260,7 +264,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(prefs.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
                                                         | QFile::ExeUser));
         p.processus.terminate();
-        const bool fini = QTest::qWaitFor([&p] { return p.processus.state() == QProcess::NotRunning; }, 10000);
+        // A hang guard only: the program bounds its own quit, and what it
+        // did is checked below.
+        const bool fini = QTest::qWaitFor([&p] { return p.processus.state() == QProcess::NotRunning; }, 30000);
         QFile::setPermissions(prefs.path(), avant);
         if (!fini) {
             p.processus.kill();

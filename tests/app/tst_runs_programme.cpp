@@ -64,8 +64,8 @@ class TstRunsProgramme : public QObject
     // A run of the program on a preferences folder of its own with these
     // accounts, "loterie" a word to block, the history file replaced by a
     // folder when asked, an automatic retrieval and purge at start-up when
-    // asked; `silence` (ticks) the session's bound when given.
-    void demarrer(const QList<FicheCpte> &comptes, bool automatique, bool histBloque, int silence = 0)
+    // asked.
+    void demarrer(const QList<FicheCpte> &comptes, bool automatique, bool histBloque)
     {
         m_dossier = std::make_unique<QTemporaryDir>();
         const QString dossierPrefs = EcrireDossierEssai(m_dossier->path(), PrefsEssai(comptes, automatique, automatique));
@@ -81,8 +81,6 @@ class TstRunsProgramme : public QObject
         WinMain::SetLieuxPrefs(m_dossier->path(), QString());
         app()->StartUp();
         QVERIFY(moteur());
-        if (silence > 0)
-            moteur()->Session().SetSilenceTicks(silence);
     }
 
     // Every text the status label shows from now on.
@@ -132,8 +130,9 @@ private Q_SLOTS:
         lent.expect("^TOP 1 \\d+$").sendRaw(ReponseTop(Message(QStringLiteral("Premier"), 1))).expect("^TOP 2 \\d+$");
         lent.sendRaw("+OK\r\nSubject: Second\r\nFrom: e@ailleurs.test\r\n");
         if (cas == QLatin1String("goutte")) {
-            // Well within the session's 2 s each time, never a line.
-            for (int i = 0; i < 40; ++i)
+            // Well within the session's 5 s each time, never a line, and
+            // longer than the bound, which ends it.
+            for (int i = 0; i < 60; ++i)
                 lent.delay(300).sendRaw("x");
         } else if (cas == QLatin1String("sansFin")) {
             lent.sendRaw(QByteArray(10 * 1024 * 1024, 'x'));
@@ -148,8 +147,10 @@ private Q_SLOTS:
 
         UiStatus ui;
         ui.defaultAnswer = qint16(reponse);
+        // The program's own bound (5 s of silence): a shorter one would make
+        // the server that answers look silent on a busy machine.
         demarrer({Compte(QStringLiteral("LENT"), lent.port()), Compte(QStringLiteral("AUTRE"), autre.port())},
-                 automatique, false, 120);
+                 automatique, false);
         QSignalSpy fin(&moteur()->Runs(), &RunsMess::FinReleve);
         espionnerInfos();
         if (!automatique) {

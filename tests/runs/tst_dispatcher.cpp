@@ -114,8 +114,9 @@ void TstDispatcher::requetes()
 
 void TstDispatcher::relanceLeTravailleurCourant()
 {
-    BancRuns b;
+    // The workers outlive the bench, which kills them as it ends.
     CoopThread rel, supp;
+    BancRuns b;
     RunsMess::Membres m;
     m.ThreadRelMess = &rel;
     m.ThreadSuppMess = &supp;
@@ -152,8 +153,8 @@ void TstDispatcher::plusieursRequetesEnUnPassage()
     // in their order, then resumes the worker once; the mailbox then holds
     // the last, as after posts one by one. A post made before the dispatcher
     // ran replaces what was pending.
+    CoopThread rel; // outlives the bench, which kills it as it ends
     BancRuns b;
-    CoopThread rel;
     RunsMess::Membres m;
     m.ThreadRelMess = &rel;
     b.runs.UtiliserMembres(m);

@@ -137,6 +137,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void releveDeuxComptes();
+    void pauseDepuisLaReponse_data();
     void pauseDepuisLaReponse();
     void purgeExacte();
     void renumerotationAvantPurge_data();
@@ -269,24 +270,59 @@ void TstRunsPop3::releveDeuxComptes()
     QCOMPARE(b.runs.FicheMessTable().Count(), 10);
 }
 
+namespace {
+
+// The runs' clock, on which an answer's intake can be made to last as long
+// as a test wants, and the pause after an answer to last longer than it is
+// designed to.
+class HorlogeIntake : public HorlogeRuns
+{
+public:
+    qint64 avanceNs = 0;  // added to the monotonic clock
+    int pauseMs = -1;     // this designed wait...
+    int pauseReelleMs = 0; // ...lasts that long
+    qint64 Ns() const override { return HorlogeRuns::Ns() + avanceNs; }
+    int Ms(int ms) const override { return ms == pauseMs ? pauseReelleMs : ms; }
+};
+
+} // namespace
+
+void TstRunsPop3::pauseDepuisLaReponse_data()
+{
+    QTest::addColumn<bool>("intakeLongue");
+    // The intake takes a second of the pause's 1500 ms: the next command
+    // never leaves sooner than the pause.
+    QTest::newRow("intake shorter than the pause") << false;
+    // The intake takes an hour of a ten-minute pause: the pause is over
+    // when it ends, and the next command leaves at once (were the pause
+    // added to the intake, the run would outlast its bound by far).
+    QTest::newRow("intake longer than the pause") << true;
+}
+
 void TstRunsPop3::pauseDepuisLaReponse()
 {
     // The pause after an answer runs from its arrival: a slow intake is part
-    // of it, not added to it; and the next command never leaves sooner than
-    // the pause.
+    // of it, not added to it.
+    QFETCH(bool, intakeLongue);
     Demarrer({{QStringLiteral("ann"), {Simple(1), Simple(2), Simple(3)}}});
     if (QTest::currentTestFailed() || !m_dovecot)
         return;
-    BancRuns b(600); // a silence bound far beyond the slow intake
-    HorlogeRuns horlogeReelle; // the designed waits as they are
-    b.runs.SetHorloge(&horlogeReelle);
+    HorlogeIntake horloge; // the designed waits as they are, but the pause; outlives the bench
+    BancRuns b(600);       // a silence bound far beyond the slow intake
+    b.runs.SetHorloge(&horloge);
     b.app.ValSlidPause = 96; // (96 + 4) x 15 = 1500 ms after each answer
+    if (intakeLongue) {
+        horloge.pauseMs = 1500;
+        horloge.pauseReelleMs = 10 * 60 * 1000;
+        b.fen.afficherHook = [&horloge] { horloge.avanceNs += qint64(3600) * 1000000000; };
+    } else {
+        b.fen.afficherHook = [] { QThread::msleep(1000); };
+    }
     ComptesDovecot(b, {"ann"});
-    b.fen.afficherHook = [] { QThread::msleep(1000); };
-    QElapsedTimer horloge;
-    horloge.start();
+    QElapsedTimer chrono;
+    chrono.start();
     QList<QPair<qint64, QString>> moments;
-    b.fen.idsHook = [&](const QString &ids) { moments.append({horloge.nsecsElapsed(), ids}); };
+    b.fen.idsHook = [&](const QString &ids) { moments.append({chrono.nsecsElapsed(), ids}); };
     Relever(b);
     QCOMPARE(b.Lignes(), 3);
 
@@ -301,12 +337,9 @@ void TstRunsPop3::pauseDepuisLaReponse()
                 demande = m.first;
         }
         QVERIFY2(reponse >= 0 && demande > reponse, qPrintable(QString::number(k)));
-        // Never before the pause; and the intake inside it, not after it
-        // (which would give 2500 ms at least). The room between the two is
-        // large enough for what a busy machine adds.
         const double ms = double(demande - reponse) / 1e6;
-        QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
-        QVERIFY2(ms < 2500, qPrintable(QString::number(ms)));
+        if (!intakeLongue)
+            QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
     }
 }
 

@@ -33,6 +33,10 @@ private:
 // that no expect() has consumed yet.
 class ScriptedConnection : public QObject
 {
+    // Its own meta-object: without it, findChildren<ScriptedConnection *>
+    // would take every child of the server, the listener among them.
+    Q_OBJECT
+
 public:
     ScriptedConnection(ScriptedServer *server, QTcpSocket *socket, int number, qsizetype firstStep)
         : QObject(server), m_server(server), m_socket(socket), m_number(number), m_next(firstStep)
@@ -387,3 +391,5 @@ bool ScriptedServer::makeSelfSignedCertificate(QSslCertificate *cert, QSslKey *k
 }
 
 } // namespace testsupport
+
+#include "ScriptedServer.moc"
