@@ -103,8 +103,22 @@ private Q_SLOTS:
                                       .arg(g.identite, 0, 'f', 1)
                                       .toUtf8();
         qInfo().noquote() << detail;
-        QVERIFY2(g.intake <= 50 * p.intake + 20, detail.constData());
-        QVERIFY2(g.identite <= 50 * p.identite + 20, detail.constData());
+#ifdef SORDANE_SANITIZE
+        // GMime gathers a part's header in a buffer it grows a few kilobytes
+        // at a time. glibc's realloc moves the pages of a large block and
+        // stays linear (this row grows about nine times for ten times the
+        // input in the normal build); the sanitizer's realloc copies the
+        // whole block every time, which is the square of the header's length.
+        // The ratio then measures the sanitizer's allocator, not the program.
+        if (QByteArrayView(QTest::currentDataTag()) == "nom de piece jointe =?")
+            return;
+        // Every access is checked: small timings carry more noise.
+        constexpr double marge = 100;
+#else
+        constexpr double marge = 20;
+#endif
+        QVERIFY2(g.intake <= 50 * p.intake + marge, detail.constData());
+        QVERIFY2(g.identite <= 50 * p.identite + marge, detail.constData());
     }
 };
 
