@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -310,25 +311,41 @@ QList<QByteArray> DovecotFixture::messages(const QString &user) const
         QString base;
         QString filePath;
     };
-    QList<Entry> entries;
-    for (const char *sub : {"new", "cur"}) {
-        const QDir dir(maildir(user) + QLatin1Char('/') + QLatin1String(sub));
-        for (const QFileInfo &info : dir.entryInfoList(QDir::Files)) {
-            // In cur/ the server appends ":2,<flags>" to the delivered name.
-            const QString base = info.fileName().section(QLatin1Char(':'), 0, 0);
-            entries.append({base.section(QLatin1Char('.'), 0, 0).toLongLong(), base, info.filePath()});
+    // The server moves a message from new/ to cur/, renames it when its
+    // flags change and unlinks it when it is expunged, while this reads: a
+    // name listed may be gone by the time it is opened, and a message moved
+    // between the two listings may show twice. A reading in which a listed
+    // file could not be opened is made again, and each message counts once.
+    for (int essai = 0;; ++essai) {
+        QList<Entry> entries;
+        QSet<QString> vus;
+        for (const char *sub : {"new", "cur"}) {
+            const QDir dir(maildir(user) + QLatin1Char('/') + QLatin1String(sub));
+            for (const QFileInfo &info : dir.entryInfoList(QDir::Files)) {
+                // In cur/ the server appends ":2,<flags>" to the delivered name.
+                const QString base = info.fileName().section(QLatin1Char(':'), 0, 0);
+                if (vus.contains(base))
+                    continue;
+                vus.insert(base);
+                entries.append({base.section(QLatin1Char('.'), 0, 0).toLongLong(), base, info.filePath()});
+            }
         }
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.stamp != b.stamp ? a.stamp < b.stamp : a.base < b.base;
-    });
-    QList<QByteArray> out;
-    for (const Entry &e : entries) {
-        QFile file(e.filePath);
-        if (file.open(QIODevice::ReadOnly))
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            return a.stamp != b.stamp ? a.stamp < b.stamp : a.base < b.base;
+        });
+        QList<QByteArray> out;
+        bool complet = true;
+        for (const Entry &e : entries) {
+            QFile file(e.filePath);
+            if (!file.open(QIODevice::ReadOnly)) {
+                complet = false;
+                break;
+            }
             out.append(file.readAll());
+        }
+        if (complet || essai >= 50)
+            return out;
     }
-    return out;
 }
 
 QString DovecotFixture::caCertificatePath() const
