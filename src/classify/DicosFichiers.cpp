@@ -86,8 +86,8 @@ void ErreurChargement(const QString &nom)
 // Reads one list: false after reporting a failure.
 bool ChargerListe(Dico &dico, const QString &chemin, const QStringList &defauts)
 {
-    const QString nom = QFileInfo(chemin).fileName();
     const QFileInfo info(chemin);
+    const QString nom = info.fileName();
     if (!info.exists() && !info.isSymLink()) {
         dico.Remplacer(defauts);
         return true;

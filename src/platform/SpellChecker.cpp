@@ -128,11 +128,6 @@ QStringList SpellChecker::findDictionaries(const QStringList &languages, const Q
     return out;
 }
 
-QString SpellChecker::findDictionary(const QStringList &languages, const QStringList &folders)
-{
-    return findDictionaries(languages, folders).value(0);
-}
-
 std::unique_ptr<SpellChecker> SpellChecker::openFirst(const QStringList &languages, const QStringList &folders,
                                                       const QString &personalList)
 {

@@ -58,8 +58,6 @@ public:
     // in `folders`, as base paths for the constructor, in the order of the
     // languages, each once.
     static QStringList findDictionaries(const QStringList &languages, const QStringList &folders);
-    // The first of them; empty when none is there.
-    static QString findDictionary(const QStringList &languages, const QStringList &folders);
     // A checker on the first of them that can be used; a dictionary that
     // cannot is said on the error output and the next one tried. Null when
     // none can.

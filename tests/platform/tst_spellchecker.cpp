@@ -29,7 +29,7 @@ namespace {
 
 QString dictionnaireFrancais()
 {
-    return SpellChecker::findDictionary({QStringLiteral("fr_FR")}, SpellChecker::systemFolders());
+    return SpellChecker::findDictionaries({QStringLiteral("fr_FR")}, SpellChecker::systemFolders()).value(0);
 }
 
 QStringList mots(QStringView texte, const QList<SpellChecker::Range> &plages)
@@ -295,7 +295,7 @@ private Q_SLOTS:
                 QVERIFY(fichier.open(QIODevice::WriteOnly));
             }
         }
-        const QString base = SpellChecker::findDictionary(langues, {dossier.path()});
+        const QString base = SpellChecker::findDictionaries(langues, {dossier.path()}).value(0);
         QCOMPARE(base, trouve.isEmpty() ? QString() : dossier.filePath(trouve));
     }
 
