@@ -67,7 +67,8 @@ private:
 // posts a request to the dispatcher instead). While one shows, the mouse
 // pointer is the standard arrow. While beeps are due, they let the event
 // loop run until the last has sounded, then open; meanwhile no user input
-// reaches any window (platform::WaitForBeepsDue), as under the box itself.
+// reaches any window (platform::WaitForBeepsDue), as under the box itself,
+// but for a box opened meanwhile, which takes its own.
 class QtUiServices : public platform::UiServices
 {
 public:

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QtDebug>
 
 #include <algorithm>
@@ -122,12 +124,26 @@ void VerifierBorne()
 // Holds off the user's input while a box waits for its beeps, as an
 // application-modal box does: the events that the window system delivers
 // (spontaneous ones) and the shortcuts a key would trigger are dropped.
+//
+// A box asked for meanwhile (from a timer or a socket) runs its exec()
+// inside this wait, which cannot end before that box closes: a modal window
+// shown since the wait began takes its input as usual, with its child and
+// transient windows and the popups shown over it. The QWindow decides: Qt
+// hands it a window-system event before the widget in it, which then gets
+// the event only while such a box shows (one a test sends straight to a
+// widget passes then too, as under the box itself); a shortcut or an input
+// method's text, sent straight to an object, goes where the keyboard focus
+// is, so the focus window decides. Qt's modality holds off what such a box
+// blocks, and this filter the rest.
 class SansSaisie : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         switch (e->type()) {
+        case QEvent::Show:
+            Noter(watched);
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -149,21 +165,65 @@ public:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-            if (e->spontaneous())
+            if (e->spontaneous() && !PourUneBoite(watched, e))
                 return true;
             break;
         // A key's shortcut is looked for before the key is delivered, with
         // events the program itself never sends: dropped whatever their
-        // origin, so no menu command runs.
+        // origin (unless for a box shown meanwhile), so no menu command runs.
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::InputMethod:
-            return true;
+            if (!PourUneBoite(watched, e))
+                return true;
+            break;
         default:
             break;
         }
         return QObject::eventFilter(watched, e);
     }
+
+private:
+    // Notes a modal window as it shows, and a popup shown while one does.
+    void Noter(QObject *o)
+    {
+        auto *w = qobject_cast<QWindow *>(o);
+        if (w && (w->isModal() || (w->type() == Qt::Popup && !Montrees().isEmpty())))
+            m_montrees.append(w);
+    }
+
+    // Those still showing.
+    QList<QWindow *> Montrees() const
+    {
+        QList<QWindow *> l;
+        for (const QPointer<QWindow> &w : m_montrees)
+            if (w && w->isVisible())
+                l.append(w);
+        return l;
+    }
+
+    // The window is one of those or theirs (a child, or transient to one).
+    bool Dedans(const QWindow *w) const
+    {
+        if (!w)
+            return false;
+        const QList<QWindow *> montrees = Montrees();
+        return std::any_of(montrees.cbegin(), montrees.cend(), [w](const QWindow *m) {
+            return m == w || m->isAncestorOf(w, QWindow::IncludeTransients);
+        });
+    }
+
+    // The event goes to a box shown since the wait began (see above).
+    bool PourUneBoite(QObject *cible, const QEvent *e) const
+    {
+        if (auto *w = qobject_cast<QWindow *>(cible))
+            return Dedans(w);
+        if (e->spontaneous())
+            return !Montrees().isEmpty();
+        return Dedans(QGuiApplication::focusWindow());
+    }
+
+    QList<QPointer<QWindow>> m_montrees;
 };
 
 } // namespace

@@ -93,8 +93,9 @@ void AfterBeepsDue(QObject *context, std::function<void()> then);
 // returns at once when none is due. For a box about to open modally: while
 // it waits, no user input (mouse, wheel, key, shortcut, touch, tablet,
 // context menu, drop) reaches any object of the program, as under the
-// application-modal box itself; timers, sockets and the program's own
-// events go on.
+// application-modal box itself, but for a modal box opened meanwhile (from
+// a timer or a socket), which takes its input as usual; timers, sockets and
+// the program's own events go on.
 void WaitForBeepsDue();
 // Everything waiting for beeps goes on at once (a quit that nothing may hold
 // up); the beeps themselves still sound.
