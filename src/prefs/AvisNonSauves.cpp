@@ -10,8 +10,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace Prefs {
 
@@ -46,11 +50,63 @@ QByteArray NomAvis()
     return QFile::encodeName(NomAvisNonSauves.toString());
 }
 
+// Calls a getpw*_r/getgr*_r style `lire(tampon, taille)` again with a larger
+// buffer while it answers ERANGE; its last answer.
+template<typename Lire>
+int AvecTampon(std::vector<char> &tampon, Lire lire)
+{
+    int err;
+    while ((err = lire(tampon.data(), tampon.size())) == ERANGE && tampon.size() < (1u << 24))
+        tampon.resize(tampon.size() * 2);
+    return err;
+}
+
+// Whether the user is the only person in group `gid`: nobody else is listed
+// in it, and it is no other account's own group. Distributions that give
+// each user a group of their own (and a umask of 002) make the user's
+// folders writable by that group: nobody else can write them. A group that
+// cannot be looked up counts as shared.
+bool GroupeDeLUtilisateurSeul(gid_t gid)
+{
+    const uid_t moi = ::getuid();
+    std::vector<char> tampon(16384);
+    passwd pw;
+    passwd *lu = nullptr;
+    AvecTampon(tampon, [&](char *t, size_t n) { return ::getpwuid_r(moi, &pw, t, n, &lu); });
+    if (!lu)
+        return false;
+    const QByteArray monNom = pw.pw_name;
+    group gr;
+    group *trouve = nullptr;
+    AvecTampon(tampon, [&](char *t, size_t n) { return ::getgrgid_r(gid, &gr, t, n, &trouve); });
+    if (!trouve)
+        return false;
+    for (char **membre = gr.gr_mem; membre && *membre; ++membre)
+        if (monNom != *membre)
+            return false;
+    // Another account whose own group it is.
+    bool seul = true;
+    ::setpwent();
+    while (seul && AvecTampon(tampon, [&](char *t, size_t n) { return ::getpwent_r(&pw, t, n, &lu); }) == 0 && lu)
+        seul = pw.pw_gid != gid || pw.pw_uid == moi;
+    ::endpwent();
+    return seul;
+}
+
+// Nobody but the user may add, remove or swap a name in a folder of these
+// owner and mode: neither others, nor a group with anyone else in it.
+bool PersonneDAutreNEcrit(const struct stat &st)
+{
+    if (st.st_uid != ::getuid() || (st.st_mode & S_IWOTH) != 0)
+        return false;
+    return (st.st_mode & S_IWGRP) == 0 || GroupeDeLUtilisateurSeul(st.st_gid);
+}
+
 // The folder of a place, opened as it is, never through a link in its place,
 // and kept only when it is the user's own and nobody else may add, remove or
-// swap a name in it: what lies there under the notice's name is then the
-// user's alone. With `creer`, a missing folder is made, private. -1 when the
-// place will not do.
+// swap a name in it (a group of the user's alone may): what lies there under
+// the notice's name is then the user's alone. With `creer`, a missing folder
+// is made, private. -1 when the place will not do.
 int OuvrirLieu(const QString &lieu, bool creer)
 {
     if (lieu.isEmpty())
@@ -65,8 +121,7 @@ int OuvrirLieu(const QString &lieu, bool creer)
     }
     Descripteur dossier(::open(chemin.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
-        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || !PersonneDAutreNEcrit(st))
         return -1;
     return dossier.rendre();
 }

@@ -11,8 +11,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Prefs::PrefsModel;
 
@@ -21,6 +24,54 @@ namespace {
 const QDateTime kLancement(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 // The permission bits as the system holds them (0600, 0700 …).
+// The people in a group: those it lists, and the accounts whose own group it is.
+QStringList GensDuGroupe(gid_t gid)
+{
+    QStringList gens;
+    if (const group *g = ::getgrgid(gid))
+        for (char **m = g->gr_mem; m && *m; ++m)
+            gens << QString::fromLocal8Bit(*m);
+    ::setpwent();
+    while (const passwd *p = ::getpwent())
+        if (p->pw_gid == gid)
+            gens << QString::fromLocal8Bit(p->pw_name);
+    ::endpwent();
+    gens.removeDuplicates();
+    return gens;
+}
+
+QString MonNom()
+{
+    const passwd *p = ::getpwuid(::getuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString();
+}
+
+// A group this user may give a folder of theirs to (any group, for root),
+// with `seul`: the user alone in it, else with someone else. -1 when there is none.
+long GroupeOu(bool seul)
+{
+    QList<gid_t> candidats{::getegid()};
+    if (::geteuid() == 0) {
+        ::setgrent();
+        while (const group *g = ::getgrent())
+            candidats << g->gr_gid;
+        ::endgrent();
+    } else {
+        gid_t groupes[256];
+        const int n = ::getgroups(256, groupes);
+        for (int i = 0; i < n; ++i)
+            candidats << groupes[i];
+    }
+    const QString moi = MonNom();
+    for (const gid_t g : std::as_const(candidats)) {
+        const QStringList gens = GensDuGroupe(g);
+        const bool aveclui = gens.isEmpty() || gens == QStringList{moi};
+        if (::getgrgid(g) && aveclui == seul)
+            return long(g);
+    }
+    return -1;
+}
+
 int Mode(const QString &chemin)
 {
     struct stat st;
@@ -500,6 +551,36 @@ private Q_SLOTS:
             || cas == QLatin1String("ouvert") || cas == QLatin1String("partage"))
             QCOMPARE(Contenu(cas == QLatin1String("lienAvis") ? cible : QDir(dossierVu).filePath(nom)), ancien);
         ::chmod(QFile::encodeName(premier).constData(), 0700);
+    }
+
+    // A folder its group may write, as a umask of 002 leaves the user's
+    // folders: used when the user is alone in that group (a group of their
+    // own), refused when someone else is in it.
+    void avisSelonLeGroupeDuDossier_data()
+    {
+        QTest::addColumn<bool>("seul");
+        QTest::newRow("a group of the user's own may write: used") << true;
+        QTest::newRow("a group with someone else may write: refused") << false;
+    }
+    void avisSelonLeGroupeDuDossier()
+    {
+        QFETCH(bool, seul);
+        const long groupe = GroupeOu(seul);
+        if (groupe < 0)
+            QSKIP(seul ? "this user has no group of their own" : "this user is in no group with someone else");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString premier = tmp.filePath(QStringLiteral("premier"));
+        const QString second = tmp.filePath(QStringLiteral("second"));
+        QVERIFY(QDir().mkpath(premier));
+        QVERIFY(::chown(QFile::encodeName(premier).constData(), ::getuid(), gid_t(groupe)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(premier).constData(), 0775) == 0);
+        const QString nom = Prefs::NomAvisNonSauves.toString();
+        const QString ecrit = Prefs::EcrireAvisNonSauves({premier, second}, {QStringLiteral("/p/x")}, kLancement);
+        QCOMPARE(ecrit, QDir(seul ? premier : second).filePath(nom));
+        // Read back where it was written, and nothing read from a refused place.
+        QVERIFY(Prefs::LireAvisNonSauves({premier}).endsWith(QStringLiteral(":\n/p/x")) == seul);
+        QVERIFY(!QFileInfo::exists(QDir(premier).filePath(nom)));
     }
 
     // A notice file of another user's is neither read, removed nor added to.
