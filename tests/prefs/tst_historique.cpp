@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,24 +274,32 @@ private Q_SLOTS:
     }
 
     // Whether a purge's records can be written, asked before the purge
-    // deletes: the answer, and nothing on disk changed by the asking. Every
-    // fault is one that root's rights do not get past.
+    // deletes: the answer, and nothing on disk changed by the asking. The
+    // faults made with modes are an ordinary user's: root's rights get past
+    // them, so those rows skip under root; the others hold for everyone.
     void inscriptible_data()
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<bool>("attendu");
-        QTest::newRow("no history yet") << "absent" << true;
-        QTest::newRow("history file") << "fichier" << true;
-        QTest::newRow("folder in place of the file") << "dossier" << false;
-        QTest::newRow("pipe in place of the file") << "tube" << false;
-        QTest::newRow("link to a folder that is gone") << "lienPerdu" << false;
-        QTest::newRow("preferences folder gone") << "sansDossier" << false;
-        QTest::newRow("preferences folder is a file") << "dossierFichier" << false;
+        QTest::addColumn<bool>("sousRootAussi");
+        QTest::newRow("no history yet") << "absent" << true << true;
+        QTest::newRow("history file") << "fichier" << true << true;
+        QTest::newRow("folder in place of the file") << "dossier" << false << true;
+        QTest::newRow("pipe in place of the file") << "tube" << false << true;
+        QTest::newRow("link to a folder that is gone") << "lienPerdu" << false << true;
+        QTest::newRow("preferences folder gone") << "sansDossier" << false << true;
+        QTest::newRow("preferences folder is a file") << "dossierFichier" << false << true;
+        QTest::newRow("file that cannot be read") << "illisible" << false << false;
+        QTest::newRow("file that cannot be written") << "protege" << false << false;
+        QTest::newRow("folder that cannot be written") << "lectureSeule" << false << false;
     }
     void inscriptible()
     {
         QFETCH(QString, cas);
         QFETCH(bool, attendu);
+        QFETCH(bool, sousRootAussi);
+        if (!sousRootAussi && ::geteuid() == 0)
+            QSKIP("root reads and writes past these modes");
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         AppState app;
@@ -304,11 +314,24 @@ private Q_SLOTS:
         }
         const QString fichier = Prefs::CheminHist(app);
         const QByteArray avant = Historique(2, 200);
-        if (cas == QLatin1String("fichier")) {
+        const bool avecFichier = cas == QLatin1String("fichier") || cas == QLatin1String("illisible")
+                                 || cas == QLatin1String("protege") || cas == QLatin1String("lectureSeule");
+        if (avecFichier) {
             QFile f(fichier);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(avant);
         }
+        if (cas == QLatin1String("illisible"))
+            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IWUSR) == 0);
+        if (cas == QLatin1String("protege"))
+            QVERIFY(::chmod(QFile::encodeName(fichier).constData(), S_IRUSR) == 0);
+        if (cas == QLatin1String("lectureSeule"))
+            QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), S_IRUSR | S_IXUSR) == 0);
+        // The modes go back whatever the outcome, so the folder can be removed.
+        const auto remettre = qScopeGuard([&] {
+            ::chmod(QFile::encodeName(tmp.path()).constData(), S_IRWXU);
+            ::chmod(QFile::encodeName(fichier).constData(), S_IRUSR | S_IWUSR);
+        });
         if (cas == QLatin1String("dossier"))
             QVERIFY(QDir().mkpath(fichier));
         if (cas == QLatin1String("tube"))
@@ -322,8 +345,10 @@ private Q_SLOTS:
 
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
                  lignes);
-        if (cas == QLatin1String("fichier"))
+        if (avecFichier) {
+            ::chmod(QFile::encodeName(fichier).constData(), S_IRUSR | S_IWUSR);
             QCOMPARE(Contenu(fichier), avant);
+        }
     }
 
     // The disk must have room for a history at its limit, 100 KB at least;
