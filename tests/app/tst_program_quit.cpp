@@ -188,7 +188,7 @@ private Q_SLOTS:
         // after the start-up retrieval, and a SIGTERM while it runs.
         QFETCH(int, moment);
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture d;
         const QStringList users{QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cid")};
         for (const QString &u : users)
@@ -321,8 +321,9 @@ private Q_SLOTS:
         Programme p;
         QVERIFY(p.copie.isValid());
         QVERIFY(p.Lancer());
-        // WM_NAME, as the display holds it: Latin 1.
-        const QByteArray titre = Localisation::Menu_AppleApropos().toLatin1();
+        // The whole title, accented letter and ellipsis included, whatever
+        // the locale the program and this test run in.
+        const QString titre = Localisation::Menu_AppleApropos();
         const auto boite = [&titre] {
             for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles()) {
                 if (f.titre == titre)
@@ -330,7 +331,12 @@ private Q_SLOTS:
             }
             return false;
         };
-        QVERIFY(QTest::qWaitFor(boite, 15000));
+        if (!QTest::qWaitFor(boite, 15000)) {
+            QStringList vus;
+            for (const testsupport::FenetreVue &f : testsupport::FenetresVisibles())
+                vus << QLatin1Char('"') + f.titre + QLatin1Char('"');
+            QFAIL(qPrintable(QStringLiteral("no window titled \"%1\"; shown: %2").arg(titre, vus.join(QLatin1String(", ")))));
+        }
         QTest::qWait(300);
         QVERIFY(p.Terminer());
         const QDir dossier(p.copie.prefsFolder());
