@@ -261,7 +261,7 @@ static void BM_Programme1000Dovecot(benchmark::State &state)
     if (qEnvironmentVariableIsEmpty("SORDANE_BUILD_DIR"))
         qputenv("SORDANE_BUILD_DIR", QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath().toUtf8());
     if (!testsupport::DovecotFixture::available()) {
-        state.SkipWithError("Dovecot cannot run here");
+        state.SkipWithError(qPrintable(testsupport::DovecotFixture::unavailableReason()));
         return;
     }
     testsupport::DovecotFixture dovecot;

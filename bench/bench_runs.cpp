@@ -203,7 +203,7 @@ BENCHMARK(BM_PartieIntake)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 static void BM_Releve1000Dovecot(benchmark::State &state)
 {
     if (!testsupport::DovecotFixture::available()) {
-        state.SkipWithError("Dovecot cannot run here");
+        state.SkipWithError(qPrintable(testsupport::DovecotFixture::unavailableReason()));
         return;
     }
     PreparerRessources();

@@ -420,7 +420,7 @@ private Q_SLOTS:
     void releveEtPurge()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         dovecot.addUser(QStringLiteral("ann"), QStringLiteral("secret"));
         QVERIFY2(dovecot.start(), qPrintable(dovecot.errorString()));

@@ -220,7 +220,7 @@ private Q_SLOTS:
     void premierDemarrageCompteSaisiPuisReleve()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         dovecot.addUser(QStringLiteral("anne"), QStringLiteral("Secret-5"));
         QVERIFY2(dovecot.start(), qPrintable(dovecot.errorString()));
@@ -357,7 +357,7 @@ private Q_SLOTS:
     void suppressionDuPremierDeTrois()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         QTemporaryDir d;
         platform::UiRecorder ui;
@@ -392,7 +392,7 @@ private Q_SLOTS:
     void purgeApresReordonnancement()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         QTemporaryDir d;
         platform::UiRecorder ui;

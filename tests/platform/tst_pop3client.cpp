@@ -443,7 +443,7 @@ void TstPop3Client::dovecot()
     QFETCH(int, type);
     QFETCH(QSsl::SslProtocol, protocol);
     if (!DovecotFixture::available())
-        QSKIP("Dovecot cannot run here");
+        QSKIP(qPrintable(DovecotFixture::unavailableReason()));
 
     const QStringList files{"plain.eml", "alternative.eml", "attachments.eml"};
     const QStringList subjects{"Hello\r\n there, folded", "Offer", "Files"};

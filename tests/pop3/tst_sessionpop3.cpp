@@ -265,7 +265,7 @@ void TstSessionPop3::dovecotRetrievalAndPurge()
     QFETCH(int, typeSSL);
     QFETCH(QSsl::SslProtocol, protocole);
     if (!DovecotFixture::available())
-        QSKIP("Dovecot cannot run here");
+        QSKIP(qPrintable(DovecotFixture::unavailableReason()));
     DovecotFixture fx;
     fx.addUser(QStringLiteral("alice"), QStringLiteral("secret"));
     QVERIFY2(fx.start(), qPrintable(fx.errorString()));

@@ -168,7 +168,7 @@ void TstRunsPop3::cleanup()
 void TstRunsPop3::Demarrer(const QMap<QString, QList<QByteArray>> &boites)
 {
     if (!DovecotFixture::available())
-        QSKIP("Dovecot cannot run here");
+        QSKIP(qPrintable(DovecotFixture::unavailableReason()));
     m_dovecot = std::make_unique<DovecotFixture>();
     for (auto it = boites.cbegin(); it != boites.cend(); ++it)
         m_dovecot->addUser(it.key(), QStringLiteral("secret"));

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -29,13 +30,13 @@ namespace testsupport {
 
 namespace {
 
-// Dovecot's own accounts: logins run as the first, mail access and the
-// internal services as the second.
-const char *const kLoginUser = "dovenull";
-const char *const kInternalUser = "dovecot";
-
+// Who the server's processes run as. Started by root, Dovecot drops to its
+// packaged accounts: logins as "dovenull", mail and the internal services
+// as "dovecot" (it refuses to serve mail as root). Started by anyone else,
+// every process stays that user, mail included: nothing then needs root.
 struct Account
 {
+    QByteArray name;
     uid_t uid = 0;
     gid_t gid = 0;
     bool found = false;
@@ -45,11 +46,47 @@ Account lookUp(const char *name)
 {
     Account a;
     if (const passwd *pw = ::getpwnam(name)) {
+        a.name = pw->pw_name;
         a.uid = pw->pw_uid;
         a.gid = pw->pw_gid;
         a.found = true;
     }
     return a;
+}
+
+struct Identities
+{
+    bool asRoot = false;
+    Account login;      // pop3-login's processes
+    Account internal;   // mail access and the internal services
+    QByteArray group;   // the internal services' group, by name
+    bool complete = false;
+};
+
+const Identities &identities()
+{
+    static const Identities ids = [] {
+        Identities i;
+        i.asRoot = ::geteuid() == 0;
+        if (i.asRoot) {
+            i.login = lookUp("dovenull");
+            i.internal = lookUp("dovecot");
+        } else {
+            // By name, as the server's configuration wants it.
+            if (const passwd *pw = ::getpwuid(::geteuid())) {
+                i.internal.name = pw->pw_name;
+                i.internal.uid = ::geteuid();
+                i.internal.gid = ::getegid();
+                i.internal.found = true;
+            }
+            i.login = i.internal;
+        }
+        if (const group *gr = ::getgrgid(i.internal.gid); gr && i.internal.found)
+            i.group = gr->gr_name;
+        i.complete = i.login.found && i.internal.found && !i.group.isEmpty();
+        return i;
+    }();
+    return ids;
 }
 
 QString findProgram(const QString &name)
@@ -67,15 +104,16 @@ QString dovecotProgram()
     return exe;
 }
 
-// The folder for our temp folders. The dovecot account must be able to walk
-// down to the Maildirs, and paths go unquoted into the server's config and
-// into socket names (short), so fall back to /tmp when TMPDIR won't do.
+// The folder for our temp folders. Paths go unquoted into the server's
+// config and into socket names (short), and under root the dovecot account
+// must be able to walk down to the Maildirs: fall back to /tmp when TMPDIR
+// won't do.
 QString tempBase()
 {
     const QString t = QDir::tempPath();
     static const QRegularExpression plainPath(QStringLiteral("^/[A-Za-z0-9/._-]*$"));
     bool ok = plainPath.match(t).hasMatch() && t.size() <= 48;
-    for (QString d = t; ok && d.size() > 1; d = QFileInfo(d).path()) {
+    for (QString d = t; ok && identities().asRoot && d.size() > 1; d = QFileInfo(d).path()) {
         struct stat st {};
         ok = ::stat(QFile::encodeName(d).constData(), &st) == 0 && (st.st_mode & S_IXOTH);
     }
@@ -178,9 +216,10 @@ bool probe(const QString &host, quint16 port, bool tls, const QList<QSslCertific
 
 DovecotFixture::DovecotFixture() : m_dir(tempBase() + QStringLiteral("/sordane-dovecot-XXXXXX"))
 {
-    // Dovecot's own accounts must walk through to the Maildirs.
+    // Under root, Dovecot's own accounts must walk through to the Maildirs;
+    // otherwise everything is the user's, and the folder stays private.
     if (m_dir.isValid())
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), identities().asRoot ? 0711 : 0700);
     m_firstStamp = QDateTime::currentSecsSinceEpoch();
 }
 
@@ -191,10 +230,26 @@ DovecotFixture::~DovecotFixture()
 
 bool DovecotFixture::available()
 {
-    static const bool ok = ::geteuid() == 0 && !dovecotProgram().isEmpty() && !OpensslProgram().isEmpty()
-                           && lookUp(kLoginUser).found && lookUp(kInternalUser).found
+    static const bool ok = !dovecotProgram().isEmpty() && !OpensslProgram().isEmpty() && identities().complete
                            && QSslSocket::supportsSsl();
     return ok;
+}
+
+QString DovecotFixture::unavailableReason()
+{
+    QStringList missing;
+    if (dovecotProgram().isEmpty())
+        missing << QStringLiteral("the dovecot program (package dovecot-pop3d)");
+    if (OpensslProgram().isEmpty())
+        missing << QStringLiteral("the openssl program");
+    if (!QSslSocket::supportsSsl())
+        missing << QStringLiteral("Qt's TLS support");
+    const Identities &ids = identities();
+    if (!ids.complete)
+        missing << (ids.asRoot ? QStringLiteral("the \"dovenull\" and \"dovecot\" accounts (package dovecot-core)")
+                               : QStringLiteral("a name and a group name for user %1").arg(::geteuid()));
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("Dovecot cannot run here: no ") + missing.join(QLatin1String(", no "));
 }
 
 QString DovecotFixture::path(const QString &rel) const
@@ -222,7 +277,7 @@ void DovecotFixture::addUser(const QString &user, const QString &password)
 
 bool DovecotFixture::ensureMaildir(const QString &user)
 {
-    const Account owner = lookUp(kInternalUser);
+    const Account &owner = identities().internal;
     const QString mailRoot = path(QStringLiteral("mail"));
     if (!QDir().mkpath(mailRoot) || !QFile::setPermissions(mailRoot, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                            | QFileDevice::ExeOwner | QFileDevice::ExeOther))
@@ -232,7 +287,9 @@ bool DovecotFixture::ensureMaildir(const QString &user)
         const QString dir = home + QLatin1Char('/') + QLatin1String(sub);
         if (!QDir().mkpath(dir))
             return false;
-        if (owner.found && !chownPath(dir, owner, 0700))
+        if (identities().asRoot && owner.found && !chownPath(dir, owner, 0700))
+            return false;
+        if (!identities().asRoot && ::chmod(QFile::encodeName(dir).constData(), 0700) != 0)
             return false;
     }
     return true;
@@ -243,13 +300,15 @@ bool DovecotFixture::writePasswd()
     QByteArray text;
     for (auto it = m_users.cbegin(); it != m_users.cend(); ++it)
         text += it.key().toUtf8() + ':' + passwordField(it.value()) + '\n';
-    // The auth process runs as the dovecot account: it must read the file,
+    // The auth process runs as the internal account: it must read the file,
     // nobody else need.
-    const Account internal = lookUp(kInternalUser);
+    const Identities &ids = identities();
     QSaveFile file(path(QStringLiteral("passwd")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (::fchown(file.handle(), 0, internal.gid) != 0 || ::fchmod(file.handle(), 0640) != 0) {
+    const bool owned = ids.asRoot ? ::fchown(file.handle(), 0, ids.internal.gid) == 0 && ::fchmod(file.handle(), 0640) == 0
+                                  : ::fchmod(file.handle(), 0600) == 0;
+    if (!owned) {
         file.cancelWriting();
         return false;
     }
@@ -276,13 +335,14 @@ bool DovecotFixture::addMessage(const QString &user, const QByteArray &rfc822)
                              .arg(m_delivered);
     const QString tmpPath = maildir(user) + QStringLiteral("/tmp/") + name;
     const QString newPath = maildir(user) + QStringLiteral("/new/") + name;
-    const Account owner = lookUp(kInternalUser);
+    const Identities &ids = identities();
 
     // Written in tmp/ and moved into new/ in one step, as a delivery agent
     // does, so the server never sees half a message.
     QFile file(tmpPath);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-              && ::fchown(file.handle(), owner.uid, owner.gid) == 0 && ::fchmod(file.handle(), 0600) == 0
+              && (!ids.asRoot || ::fchown(file.handle(), ids.internal.uid, ids.internal.gid) == 0)
+              && ::fchmod(file.handle(), 0600) == 0
               && file.write(rfc822) == rfc822.size() && file.flush();
     file.close();
     ok = ok && ::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(newPath).constData()) == 0;
@@ -388,9 +448,11 @@ bool DovecotFixture::writeConfig() const
         "listen = 127.0.0.1\n"
         "protocols = pop3\n"
         "\n"
-        "# Started as root: logins run unprivileged, mail is the dovecot account's.\n"
+        "# Started as root, logins run unprivileged and mail is the dovecot\n"
+        "# account's; started by anyone else, every process is that user's.\n"
         "default_login_user = @LOGIN@\n"
         "default_internal_user = @INTERNAL@\n"
+        "default_internal_group = @GROUP@\n"
         "first_valid_uid = 1\n"
         "\n"
         "auth_mechanisms = plain login apop\n"
@@ -405,7 +467,7 @@ bool DovecotFixture::writeConfig() const
         "}\n"
         "userdb {\n"
         "  driver = static\n"
-        "  args = uid=@INTERNAL@ gid=@INTERNAL@ home=@DIR@/mail/%u\n"
+        "  args = uid=@INTERNAL@ gid=@GROUP@ home=@DIR@/mail/%u\n"
         "}\n"
         "mail_location = maildir:~\n"
         "pop3_uidl_format = %08Xu%08Xv\n"
@@ -416,11 +478,13 @@ bool DovecotFixture::writeConfig() const
         "ssl_min_protocol = TLSv1.2\n"
         "\n"
         "service anvil {\n"
+        "@CHROOT@"
         "  unix_listener anvil-auth-penalty {\n"
         "    mode = 0\n"
         "  }\n"
         "}\n"
         "service pop3-login {\n"
+        "@CHROOT@"
         "  inet_listener pop3 {\n"
         "    address = 127.0.0.1\n"
         "    port = @POP3@\n"
@@ -434,8 +498,11 @@ bool DovecotFixture::writeConfig() const
     conf.replace(QLatin1String("@DIR@"), m_dir.path())
         .replace(QLatin1String("@POP3@"), QString::number(m_pop3Port))
         .replace(QLatin1String("@POP3S@"), QString::number(m_pop3sPort))
-        .replace(QLatin1String("@LOGIN@"), QLatin1String(kLoginUser))
-        .replace(QLatin1String("@INTERNAL@"), QLatin1String(kInternalUser));
+        .replace(QLatin1String("@LOGIN@"), QString::fromLocal8Bit(identities().login.name))
+        .replace(QLatin1String("@INTERNAL@"), QString::fromLocal8Bit(identities().internal.name))
+        .replace(QLatin1String("@GROUP@"), QString::fromLocal8Bit(identities().group))
+        // Only root may chroot: otherwise these services stay where they are.
+        .replace(QLatin1String("@CHROOT@"), identities().asRoot ? QString() : QStringLiteral("  chroot =\n"));
     QSaveFile file(path(QStringLiteral("dovecot.conf")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -526,9 +593,7 @@ bool DovecotFixture::start()
         return true;
     m_error.clear();
     if (!available())
-        return fail(QStringLiteral("Dovecot cannot run here: it needs root, the dovecot and openssl programs, "
-                                   "the \"%1\" and \"%2\" accounts and TLS support")
-                        .arg(QLatin1String(kLoginUser), QLatin1String(kInternalUser)));
+        return fail(unavailableReason());
     if (!m_dir.isValid())
         return fail(QStringLiteral("cannot make a temp folder: %1").arg(m_dir.errorString()));
     if (!m_badUsers.isEmpty())

@@ -17,7 +17,8 @@ namespace testsupport {
 //
 // Users get {PLAIN} passwords (so APOP works); mechanisms are PLAIN, LOGIN
 // and APOP; plain-text logins are allowed on the unencrypted port.
-// Dovecot needs root to run this way: available() says whether it can.
+// It runs as whoever runs the tests: under root its processes drop to
+// Dovecot's packaged accounts, under anyone else they stay that user's.
 class DovecotFixture
 {
 public:
@@ -27,9 +28,12 @@ public:
     DovecotFixture(const DovecotFixture &) = delete;
     DovecotFixture &operator=(const DovecotFixture &) = delete;
 
-    // The dovecot and openssl programs are there and we may run Dovecot
-    // (root, with the packaged "dovecot" and "dovenull" accounts).
+    // The dovecot and openssl programs are there, Qt has TLS, and the
+    // accounts the server will run as are known (under root the packaged
+    // "dovecot" and "dovenull", otherwise the user's own name and group).
     static bool available();
+    // Why not, naming what is missing; empty when available().
+    static QString unavailableReason();
 
     // Call before start(). A user name is letters, digits and "._@-".
     void addUser(const QString &user, const QString &password);

@@ -138,7 +138,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here (needs root, dovecot and openssl)");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         m_fx = std::make_unique<DovecotFixture>();
         m_fx->addUser(QStringLiteral("alice"), QString::fromUtf8(m_alicePassword));
         m_fx->addUser(QStringLiteral("bob"), QString::fromUtf8(m_bobPassword));

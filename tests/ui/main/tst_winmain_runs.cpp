@@ -126,7 +126,7 @@ private Q_SLOTS:
     void releverPuisPurgerDepuisLaFenetre()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         dovecot.addUser(QStringLiteral("ann"), QStringLiteral("secret"));
         QVERIFY2(dovecot.start(), qPrintable(dovecot.errorString()));
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void releverCorrigerPurger()
     {
         if (!DovecotFixture::available())
-            QSKIP("Dovecot cannot run here");
+            QSKIP(qPrintable(DovecotFixture::unavailableReason()));
         DovecotFixture dovecot;
         dovecot.addUser(QStringLiteral("ann"), QStringLiteral("secret"));
         dovecot.addUser(QStringLiteral("bob"), QStringLiteral("secret"));
