@@ -1,6 +1,7 @@
 #include "platform/ResidentConverters.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 
 #include <iconv.h>
@@ -14,13 +15,15 @@ constexpr qsizetype kMaxLus = 64 * 1024;
 
 struct Gardes {
     QSet<QByteArray> noms;
-    ~Gardes() = default; // the converters stay open until the program ends
+    QList<iconv_t> ouverts; // never closed: their modules stay loaded
 };
 
+// Never destroyed: the converters are still held, not lost, when the program
+// ends.
 Gardes &LesGardes()
 {
-    static Gardes g;
-    return g;
+    static Gardes *const g = new Gardes;
+    return *g;
 }
 
 bool CarCharset(char c)
@@ -38,7 +41,10 @@ void Garder(QByteArray nom)
     if (g.noms.size() >= kMaxNoms || g.noms.contains(nom))
         return;
     g.noms.insert(nom);
-    iconv_open("UTF-8", nom.constData()); // kept open on purpose: its module stays loaded
+    // Kept open on purpose: its module stays loaded.
+    const iconv_t cd = iconv_open("UTF-8", nom.constData());
+    if (cd != iconv_t(-1))
+        g.ouverts.append(cd);
 }
 
 // The charset name that starts at `i`.

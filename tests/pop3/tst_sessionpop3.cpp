@@ -544,6 +544,10 @@ void TstSessionPop3::stopPresses()
     b.etat.ArretUrg2 = false;
     b.session.TraitArretUrg();
     QVERIFY(b.etat.ArretUrg2);
+    // It wakes the worker too, after its sound and pause; the test ends only
+    // then, so that no press is still waiting when the event loop stops.
+    QTRY_COMPARE(reveils, 3);
+    QCOMPARE(b.sons, (QStringList{"Zoum", "Zoum", "Zoum"}));
     b.rel.Kill();
 }
 

@@ -163,13 +163,26 @@ void TstWinSocket::keys()
     QVERIFY(!Fncts::ArretUrg);
     QVERIFY(m_env->sons.isEmpty());
     m_etat.BtnReleverMessOn = true;
+    // The retrieval worker, waiting for an answer.
+    bool reveille = false;
+    m_env->rel.setBody([&]() -> QCoro::Task<> {
+        co_await m_env->rel.Suspend();
+        reveille = true;
+    });
+    m_env->rel.Run();
+    QTRY_COMPARE(m_env->rel.state(), platform::CoopThread::State::Suspended);
     key(w, Qt::Key_Tab);
     key(w, Qt::Key_Return);
     key(w, Qt::Key_A);
     QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(!reveille);
     key(w, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(m_env->sons, QStringList{"Zoum"});
+    // The stop ends by waking the worker, after its pause: waited for here,
+    // so that it is not left half-way when the test ends.
+    QTRY_VERIFY(reveille);
+    m_env->rel.Kill();
 }
 
 void TstWinSocket::docking()
