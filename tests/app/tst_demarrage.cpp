@@ -466,6 +466,8 @@ private Q_SLOTS:
         demarrer(d.path());
         QTRY_VERIFY(app()->initProg);
         win()->activateWindow();
+        // Shortcuts reach only the active window: a busy machine activates it late.
+        QVERIFY(QTest::qWaitForWindowActive(win(), 15000));
 
         // Ctrl+K with no red row does nothing; with one, it purges.
         QTest::keyClick(win(), Qt::Key_K, Qt::ControlModifier);
