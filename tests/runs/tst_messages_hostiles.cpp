@@ -77,12 +77,29 @@ private Q_SLOTS:
         const QByteArray petit = testsupport::MessagesHostiles(100 * 1000).at(rang).brut;
         const QByteArray grand = testsupport::MessagesHostiles(1000 * 1000).at(rang).brut;
 
-        // Each size five times, one after the other, keeping the fastest of
-        // each: a first run pays for loading converters and tables, and a
-        // busy machine (other programs sharing the caches, the memory and
-        // the cores) slows a run now and then, seldom all five of one size.
+        // Ten times the size: at most fifty times the time, with a little
+        // room for timings too small to compare. The square of the size
+        // would cost a hundred times; the rest is what the processor's
+        // caches charge for an input ten times larger.
+#ifdef SORDANE_SANITIZE
+        // Every access is checked: small timings carry more noise.
+        constexpr double marge = 100;
+#else
+        constexpr double marge = 20;
+#endif
+        // Each size at least five times, one after the other, keeping the
+        // fastest of each: a first run pays for loading converters and
+        // tables, and a busy machine (other programs sharing the caches, the
+        // memory and the cores) slows a run now and then. Under a heavy load
+        // even five may all be slowed: more rounds then, up to twenty, until
+        // the fastest show the ratio. A cost that grows with the square of
+        // the size never does, however many rounds.
         Temps p{1e9, 1e9}, g{1e9, 1e9};
-        for (int i = 0; i < 5; ++i) {
+        const auto lineaire = [&p, &g, marge] {
+            return g.intake <= 50 * p.intake + marge && g.identite <= 50 * p.identite + marge;
+        };
+        int tours = 0;
+        for (; tours < 20 && (tours < 5 || !lineaire()); ++tours) {
             for (auto [brut, t] : {std::pair{&petit, &p}, std::pair{&grand, &g}}) {
                 const Temps m = Mesurer(b, *brut);
                 QVERIFY2(m.identite >= 0, "the message does not match itself");
@@ -90,12 +107,8 @@ private Q_SLOTS:
                 t->identite = std::min(t->identite, m.identite);
             }
         }
-        QCOMPARE(b.Lignes(), 10);
+        QCOMPARE(b.Lignes(), 2 * tours);
 
-        // Ten times the size: at most fifty times the time, with a little
-        // room for timings too small to compare. The square of the size
-        // would cost a hundred times; the rest is what the processor's
-        // caches charge for an input ten times larger.
         const QByteArray detail = QStringLiteral("intake %1 ms -> %2 ms, identity %3 ms -> %4 ms")
                                       .arg(p.intake, 0, 'f', 1)
                                       .arg(g.intake, 0, 'f', 1)
@@ -112,10 +125,6 @@ private Q_SLOTS:
         // The ratio then measures the sanitizer's allocator, not the program.
         if (QByteArrayView(QTest::currentDataTag()) == "nom de piece jointe =?")
             return;
-        // Every access is checked: small timings carry more noise.
-        constexpr double marge = 100;
-#else
-        constexpr double marge = 20;
 #endif
         QVERIFY2(g.intake <= 50 * p.intake + marge, detail.constData());
         QVERIFY2(g.identite <= 50 * p.identite + marge, detail.constData());
