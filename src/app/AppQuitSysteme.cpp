@@ -120,6 +120,10 @@ void App::PoursuivreQuitSysteme()
         if (ecoule < kAttenteMaxMs)
             return;
     }
+    // A stop still sounding and pausing wakes its worker first: ended under
+    // it, it would be left half-way.
+    if (Fncts::ArretsEnCours > 0 && ecoule < kAttenteMaxMs)
+        return;
     if (!Fncts::DrapMenu) {
         if (ecoule < kAttenteMaxMs)
             return;

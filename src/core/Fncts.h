@@ -12,6 +12,10 @@ namespace Fncts {
 inline bool DrapMenu = false;
 // An emergency stop of the current run has been asked.
 inline bool ArretUrg = false;
+// Emergency stops still sounding and pausing before they wake their worker:
+// the quit the system asks for waits for them, so that none is cut off
+// half-way when the program ends.
+inline int ArretsEnCours = 0;
 // A program dialog (message dialog or file chooser) is showing.
 inline bool DrapDiagBox = false;
 // The program-wide text encoding, by converter name; "UTF-8" once the

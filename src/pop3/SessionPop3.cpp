@@ -513,6 +513,13 @@ QCoro::Task<> SessionPop3::TraitArretUrg()
         m_etat.ArretUrg2 = true;
     }
     QPointer<SessionPop3> self(this);
+    // Counted until this stop has done its part, whatever way it ends.
+    struct EnCours {
+        EnCours() { ++Fncts::ArretsEnCours; }
+        ~EnCours() { --Fncts::ArretsEnCours; }
+        EnCours(const EnCours &) = delete;
+        EnCours &operator=(const EnCours &) = delete;
+    } enCours;
     co_await m_env.JouerSon(QStringLiteral("Zoum"));
     if (!self)
         co_return;

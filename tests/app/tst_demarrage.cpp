@@ -162,6 +162,7 @@ private Q_SLOTS:
     {
         g_journal.clear();
         app()->QuitSystemeDemande = false;
+        Fncts::ArretsEnCours = 0;
         WinMain::SetFenetresApp(&m_fenetres);
         WinMain::SetMoteurRuns(&m_moteur);
         m_fenetres = FenetresTest();
@@ -371,10 +372,17 @@ private Q_SLOTS:
         QCOMPARE(m_moteur.arrets, 2);
         QVERIFY(!app()->DrapOkQuit);
         QCOMPARE(contenu(prefs), QStringList{NomPrefs});
-        // Once it has ended, the usual saving quit: everything is written
-        // and the program ends, even with the keep-running option.
+        // The run has ended, but its stop still sounds and pauses before it
+        // wakes the worker: the quit waits for it.
+        Fncts::ArretsEnCours = 1;
         win()->Etat.BtnReleverMessOn = false;
         Fncts::DrapMenu = true;
+        QTest::qWait(300);
+        QVERIFY(!app()->DrapOkQuit);
+        QCOMPARE(contenu(prefs), QStringList{NomPrefs});
+        // Once that is done, the usual saving quit: everything is written
+        // and the program ends, even with the keep-running option.
+        Fncts::ArretsEnCours = 0;
         QTRY_VERIFY(app()->DrapOkQuit);
         QTRY_VERIFY(!win()->isVisible());
         for (const QString &nom : {NomBloquer, NomPasser, NomHist, NomPrefs})

@@ -80,9 +80,14 @@ struct Programme {
         if (!fini) {
             processus.kill();
             processus.waitForFinished(5000);
+            qWarning().noquote() << "still running 30 s after SIGTERM:" << processus.readAllStandardError().right(3000);
             return false;
         }
-        return processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+        const bool ok = processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+        if (!ok)
+            qWarning().noquote() << "ended with" << processus.exitStatus() << processus.exitCode() << ":"
+                                 << processus.readAllStandardError().right(3000);
+        return ok;
     }
 
     // The preferences were written by this run: they carry its launch date.

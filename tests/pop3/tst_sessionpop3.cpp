@@ -532,7 +532,11 @@ void TstSessionPop3::stopPresses()
     QTRY_COMPARE(b.rel.state(), CoopThread::State::Suspended);
     b.session.TraitArretUrg();
     QVERIFY(Fncts::ArretUrg && !b.etat.ArretUrg2);
+    // Counted as under way until it has woken the worker (the system's
+    // quit waits for it).
+    QCOMPARE(Fncts::ArretsEnCours, 1);
     QTRY_COMPARE(reveils, 1);
+    QTRY_COMPARE(Fncts::ArretsEnCours, 0);
     b.session.TraitArretUrg();
     QVERIFY(b.etat.ArretUrg2);
     QTRY_COMPARE(reveils, 2);
@@ -548,6 +552,7 @@ void TstSessionPop3::stopPresses()
     // then, so that no press is still waiting when the event loop stops.
     QTRY_COMPARE(reveils, 3);
     QCOMPARE(b.sons, (QStringList{"Zoum", "Zoum", "Zoum"}));
+    QTRY_COMPARE(Fncts::ArretsEnCours, 0);
     b.rel.Kill();
 }
 
