@@ -287,9 +287,10 @@ bool DovecotFixture::ensureMaildir(const QString &user)
         const QString dir = home + QLatin1Char('/') + QLatin1String(sub);
         if (!QDir().mkpath(dir))
             return false;
-        if (identities().asRoot && owner.found && !chownPath(dir, owner, 0700))
-            return false;
-        if (!identities().asRoot && ::chmod(QFile::encodeName(dir).constData(), 0700) != 0)
+        // Under root the mail is the dovecot account's; otherwise the user's own.
+        const bool prive = identities().asRoot ? chownPath(dir, owner, 0700)
+                                               : ::chmod(QFile::encodeName(dir).constData(), 0700) == 0;
+        if (!prive)
             return false;
     }
     return true;
