@@ -8,7 +8,8 @@ folders before it; and no folder before the first ui/ one may include a
 QtWidgets header.
 
 usage: check-layers.py SOURCE_DIR [QTWIDGETS_INCLUDE_DIR]
-Prints one line per fault and exits 1 when there is any.
+Prints one line per fault and exits 1 when there is any, or when it finds
+no source file to check.
 """
 import os
 import re
@@ -53,6 +54,7 @@ def main():
     premiere_ui = min(i for c, i in rang.items() if c.startswith('ui/'))
     bibliotheque = {'sordane_' + c.replace('/', '_'): c for c in couches}
     fautes = []
+    lus = 0
 
     for racine, _, fichiers in os.walk(src):
         rel_dossier = os.path.relpath(racine, src).replace(os.sep, '/')
@@ -74,6 +76,7 @@ def main():
             if couche is None:
                 fautes.append(f'src/{rel}: in no layer (add its folder to SORDANE_FOLDERS)')
                 continue
+            lus += 1
             with open(os.path.join(racine, nom), encoding='utf-8', errors='replace') as f:
                 for no, ligne in enumerate(f, 1):
                     m = INCLUDE.match(ligne)
@@ -89,12 +92,16 @@ def main():
                         if tete == 'QtWidgets' or (chemin in widgets and '/' not in chemin):
                             fautes.append(f'src/{rel}:{no}: includes <{chemin}>: widgets belong to ui/ and app/')
 
+    # A check that found nothing to read proved nothing.
+    if lus == 0:
+        print(f'layers: no source file found to check under {src}')
+        return 1
     for f in fautes:
         print(f)
     if fautes:
         print(f'{len(fautes)} dependencies climb the layers: ' + ' < '.join(couches))
         return 1
-    print('layers: ' + ' < '.join(couches))
+    print(f'layers: {lus} files checked: ' + ' < '.join(couches))
     return 0
 
 
