@@ -13,6 +13,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <vector>
@@ -84,22 +85,51 @@ bool GroupeDeLUtilisateurSeul(gid_t gid)
     for (char **membre = gr.gr_mem; membre && *membre; ++membre)
         if (monNom != *membre)
             return false;
-    // Another account whose own group it is.
+    // Another account whose own group it is. Only the normal end of the
+    // accounts (ENOENT) ends the scan with "alone": an account base that
+    // could not be read to its end may hold the one that shares the group.
     bool seul = true;
     ::setpwent();
-    while (seul && AvecTampon(tampon, [&](char *t, size_t n) { return ::getpwent_r(&pw, t, n, &lu); }) == 0 && lu)
-        seul = pw.pw_gid != gid || pw.pw_uid == moi;
+    for (;;) {
+        const int err = AvecTampon(tampon, [&](char *t, size_t n) { return ::getpwent_r(&pw, t, n, &lu); });
+        if (err == ENOENT && !lu)
+            break;
+        if (err != 0 || !lu) {
+            seul = false;
+            break;
+        }
+        if (pw.pw_gid == gid && pw.pw_uid != moi) {
+            seul = false;
+            break;
+        }
+    }
     ::endpwent();
     return seul;
 }
 
-// Nobody but the user may add, remove or swap a name in a folder of these
-// owner and mode: neither others, nor a group with anyone else in it.
-bool PersonneDAutreNEcrit(const struct stat &st)
+// Whether the folder open as `fd` carries an extended POSIX access ACL. Its
+// group bits then show the ACL's mask, not the owning group's rights: an
+// entry for another person or group may write while the owning group is
+// the user's alone. A minimal ACL is kept as the mode bits alone, so the
+// attribute exists only for an extended one. A system or file system
+// without ACLs has none; any other answer counts as one.
+bool AclEtendue(int fd)
+{
+    if (::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) >= 0)
+        return true;
+    return errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
+}
+
+// Nobody but the user may add, remove or swap a name in the folder open as
+// `fd`, of status `st`: neither others, nor a group with anyone else in it,
+// nor anyone an access ACL names.
+bool PersonneDAutreNEcrit(int fd, const struct stat &st)
 {
     if (st.st_uid != ::getuid() || (st.st_mode & S_IWOTH) != 0)
         return false;
-    return (st.st_mode & S_IWGRP) == 0 || GroupeDeLUtilisateurSeul(st.st_gid);
+    if ((st.st_mode & S_IWGRP) == 0)
+        return true;
+    return !AclEtendue(fd) && GroupeDeLUtilisateurSeul(st.st_gid);
 }
 
 // The folder of a place, opened as it is, never through a link in its place,
@@ -121,7 +151,8 @@ int OuvrirLieu(const QString &lieu, bool creer)
     }
     Descripteur dossier(::open(chemin.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || !PersonneDAutreNEcrit(st))
+    if (dossier.fd() < 0 || ::fstat(dossier.fd(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || !PersonneDAutreNEcrit(dossier.fd(), st))
         return -1;
     return dossier.rendre();
 }

@@ -29,9 +29,9 @@ QString TexteAvisNonSauves(const QStringList &fichiers, const QDateTime &quand);
 // (after a notice not shown yet, kept there); the file written, empty when
 // no place would take it. A place is a folder of the user's own that nobody
 // else may write (others may not; its group may only when the user is alone
-// in it, as with a umask of 002 and a group of one's own), not reached
-// through a link in its place; a missing one is
-// made, private. Anything but a notice of the user's under the notice's name
+// in it, as with a umask of 002 and a group of one's own, and no access ACL
+// names anyone else), not reached through a link in its place; a missing
+// one is made, private. Anything but a notice of the user's under the notice's name
 // leaves the place to the next. The notice is written whole to a new file,
 // then renamed onto its name: a link put there meanwhile is replaced, never
 // followed. `avantEcriture` (for tests) is called with the notice's path

@@ -10,12 +10,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+// While set, reading the accounts one by one fails as a broken directory
+// service would, before its end: whoever else might share a group cannot
+// be known.
+static bool g_comptesIllisibles = false;
+
+// Takes the place of the C library's getpwent_r in this test program.
+extern "C" int getpwent_r(struct passwd *pw, char *tampon, size_t taille, struct passwd **lu)
+{
+    using Fonction = int (*)(struct passwd *, char *, size_t, struct passwd **);
+    static const auto vraie = reinterpret_cast<Fonction>(::dlsym(RTLD_NEXT, "getpwent_r"));
+    if (g_comptesIllisibles) {
+        *lu = nullptr;
+        return EIO;
+    }
+    return vraie(pw, tampon, taille, lu);
+}
 
 using Prefs::PrefsModel;
 
@@ -23,7 +43,6 @@ namespace {
 
 const QDateTime kLancement(QDate(2024, 3, 5), QTime(14, 7, 9));
 
-// The permission bits as the system holds them (0600, 0700 …).
 // The people in a group: those it lists, and the accounts whose own group it is.
 QStringList GensDuGroupe(gid_t gid)
 {
@@ -72,6 +91,49 @@ long GroupeOu(bool seul)
     return -1;
 }
 
+// A uid that is not this user's (none needs to exist).
+uid_t AutreQueMoi()
+{
+    return ::getuid() == 65534 ? 65533 : 65534;
+}
+
+// Gives user `qui` every right on `chemin` through an access ACL, written as
+// the kernel keeps it (little-endian entries, sorted by tag); the mask
+// shows in the group bits. 0, or the errno of the failure.
+int DonnerAcces(const QString &chemin, uid_t qui)
+{
+    struct Entree
+    {
+        quint16 tag;
+        quint16 droits;
+        quint32 id;
+    };
+    constexpr quint32 personne = 0xffffffffu;
+    const Entree entrees[] = {
+        {0x01, 7, personne}, // the owner
+        {0x02, 7, quint32(qui)}, // someone else, by name
+        {0x04, 7, personne}, // the owning group
+        {0x10, 7, personne}, // the mask
+        {0x20, 5, personne}, // others
+    };
+    QByteArray acl;
+    const auto ajouter = [&acl](quint64 v, int octets) {
+        for (int i = 0; i < octets; ++i)
+            acl.append(char((v >> (8 * i)) & 0xff));
+    };
+    ajouter(2, 4); // the format's version
+    for (const Entree &e : entrees) {
+        ajouter(e.tag, 2);
+        ajouter(e.droits, 2);
+        ajouter(e.id, 4);
+    }
+    return ::setxattr(QFile::encodeName(chemin).constData(), "system.posix_acl_access", acl.constData(),
+                      size_t(acl.size()), 0) == 0
+               ? 0
+               : errno;
+}
+
+// The permission bits as the system holds them (0600, 0700 …).
 int Mode(const QString &chemin)
 {
     struct stat st;
@@ -555,16 +617,24 @@ private Q_SLOTS:
 
     // A folder its group may write, as a umask of 002 leaves the user's
     // folders: used when the user is alone in that group (a group of their
-    // own), refused when someone else is in it.
+    // own); refused when someone else is in it, when an access ACL lets
+    // someone else write it (the group bits then show the ACL's mask), and
+    // when the accounts cannot be read to their end to tell.
     void avisSelonLeGroupeDuDossier_data()
     {
         QTest::addColumn<bool>("seul");
-        QTest::newRow("a group of the user's own may write: used") << true;
-        QTest::newRow("a group with someone else may write: refused") << false;
+        QTest::addColumn<bool>("acl");
+        QTest::addColumn<bool>("comptesIllisibles");
+        QTest::newRow("a group of the user's own may write: used") << true << false << false;
+        QTest::newRow("a group with someone else may write: refused") << false << false << false;
+        QTest::newRow("a group of the user's own, an ACL lets someone else write: refused") << true << true << false;
+        QTest::newRow("a group of the user's own, the accounts fail to be read: refused") << true << false << true;
     }
     void avisSelonLeGroupeDuDossier()
     {
         QFETCH(bool, seul);
+        QFETCH(bool, acl);
+        QFETCH(bool, comptesIllisibles);
         const long groupe = GroupeOu(seul);
         if (groupe < 0)
             QSKIP(seul ? "this user has no group of their own" : "this user is in no group with someone else");
@@ -575,11 +645,23 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(premier));
         QVERIFY(::chown(QFile::encodeName(premier).constData(), ::getuid(), gid_t(groupe)) == 0);
         QVERIFY(::chmod(QFile::encodeName(premier).constData(), 0775) == 0);
+        if (acl) {
+            const int err = DonnerAcces(premier, AutreQueMoi());
+            if (err == ENOTSUP || err == EOPNOTSUPP)
+                QSKIP("the file system of the temporary folder keeps no ACLs");
+            QCOMPARE(err, 0);
+            // What a careless look at the mode shows: the group alone may write.
+            QCOMPARE(Mode(premier), 0775);
+        }
+        g_comptesIllisibles = comptesIllisibles;
         const QString nom = Prefs::NomAvisNonSauves.toString();
         const QString ecrit = Prefs::EcrireAvisNonSauves({premier, second}, {QStringLiteral("/p/x")}, kLancement);
-        QCOMPARE(ecrit, QDir(seul ? premier : second).filePath(nom));
+        const bool utilise = seul && !acl && !comptesIllisibles;
+        const QString lu = Prefs::LireAvisNonSauves({premier});
+        g_comptesIllisibles = false;
+        QCOMPARE(ecrit, QDir(utilise ? premier : second).filePath(nom));
         // Read back where it was written, and nothing read from a refused place.
-        QVERIFY(Prefs::LireAvisNonSauves({premier}).endsWith(QStringLiteral(":\n/p/x")) == seul);
+        QVERIFY(lu.endsWith(QStringLiteral(":\n/p/x")) == utilise);
         QVERIFY(!QFileInfo::exists(QDir(premier).filePath(nom)));
     }
 
