@@ -437,7 +437,35 @@ bool DovecotFixture::ensureCertificate(QString *why) const
     return true;
 }
 
-bool DovecotFixture::writeConfig() const
+DovecotFixture::ServerAccounts DovecotFixture::serverAccounts()
+{
+    const Identities &ids = identities();
+    ServerAccounts a;
+    a.asRoot = ids.asRoot;
+    a.login = ids.login.name;
+    a.internal = ids.internal.name;
+    a.group = ids.group;
+    a.uid = ids.internal.uid;
+    a.gid = ids.internal.gid;
+    return a;
+}
+
+namespace {
+
+// A value for the config as Dovecot's parser reads it back whole: quoted,
+// its backslashes and quotes escaped. Unquoted, a "#" in a name would start
+// a comment.
+QString quoted(const QByteArray &value)
+{
+    QString v = QString::fromLocal8Bit(value);
+    v.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("\""), QLatin1String("\\\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+} // namespace
+
+QString DovecotFixture::configText(const QString &dir, quint16 pop3Port, quint16 pop3sPort,
+                                   const ServerAccounts &accounts)
 {
     // Filled in by name: the text is full of Dovecot's own %-variables.
     QString conf = QStringLiteral(
@@ -451,6 +479,9 @@ bool DovecotFixture::writeConfig() const
         "\n"
         "# Started as root, logins run unprivileged and mail is the dovecot\n"
         "# account's; started by anyone else, every process is that user's.\n"
+        "# Names may hold spaces (\"domain users\" on a machine joined to a\n"
+        "# directory): quoted here, and the userdb takes numbers, since its\n"
+        "# arguments are split at spaces.\n"
         "default_login_user = @LOGIN@\n"
         "default_internal_user = @INTERNAL@\n"
         "default_internal_group = @GROUP@\n"
@@ -468,7 +499,7 @@ bool DovecotFixture::writeConfig() const
         "}\n"
         "userdb {\n"
         "  driver = static\n"
-        "  args = uid=@INTERNAL@ gid=@GROUP@ home=@DIR@/mail/%u\n"
+        "  args = uid=@UID@ gid=@GID@ home=@DIR@/mail/%u\n"
         "}\n"
         "mail_location = maildir:~\n"
         "pop3_uidl_format = %08Xu%08Xv\n"
@@ -496,18 +527,24 @@ bool DovecotFixture::writeConfig() const
         "    ssl = yes\n"
         "  }\n"
         "}\n");
-    conf.replace(QLatin1String("@DIR@"), m_dir.path())
-        .replace(QLatin1String("@POP3@"), QString::number(m_pop3Port))
-        .replace(QLatin1String("@POP3S@"), QString::number(m_pop3sPort))
-        .replace(QLatin1String("@LOGIN@"), QString::fromLocal8Bit(identities().login.name))
-        .replace(QLatin1String("@INTERNAL@"), QString::fromLocal8Bit(identities().internal.name))
-        .replace(QLatin1String("@GROUP@"), QString::fromLocal8Bit(identities().group))
+    return conf.replace(QLatin1String("@DIR@"), dir)
+        .replace(QLatin1String("@POP3@"), QString::number(pop3Port))
+        .replace(QLatin1String("@POP3S@"), QString::number(pop3sPort))
+        .replace(QLatin1String("@LOGIN@"), quoted(accounts.login))
+        .replace(QLatin1String("@INTERNAL@"), quoted(accounts.internal))
+        .replace(QLatin1String("@GROUP@"), quoted(accounts.group))
+        .replace(QLatin1String("@UID@"), QString::number(accounts.uid))
+        .replace(QLatin1String("@GID@"), QString::number(accounts.gid))
         // Only root may chroot: otherwise these services stay where they are.
-        .replace(QLatin1String("@CHROOT@"), identities().asRoot ? QString() : QStringLiteral("  chroot =\n"));
+        .replace(QLatin1String("@CHROOT@"), accounts.asRoot ? QString() : QStringLiteral("  chroot =\n"));
+}
+
+bool DovecotFixture::writeConfig() const
+{
     QSaveFile file(path(QStringLiteral("dovecot.conf")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(conf.toUtf8());
+    file.write(configText(m_dir.path(), m_pop3Port, m_pop3sPort, serverAccounts()).toUtf8());
     return file.commit();
 }
 

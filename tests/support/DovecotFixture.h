@@ -35,6 +35,22 @@ public:
     // Why not, naming what is missing; empty when available().
     static QString unavailableReason();
 
+    // The accounts the server's processes run as (under root "dovenull"
+    // for logins and "dovecot" for the rest; otherwise the user and their
+    // group), and the config the server is started with for them.
+    struct ServerAccounts
+    {
+        bool asRoot = false;
+        QByteArray login;      // pop3-login's processes, by name
+        QByteArray internal;   // mail access and the internal services, by name
+        QByteArray group;      // the internal services' group, by name
+        quint32 uid = 0;       // the mail's owner, by number
+        quint32 gid = 0;
+    };
+    static ServerAccounts serverAccounts();
+    static QString configText(const QString &dir, quint16 pop3Port, quint16 pop3sPort,
+                              const ServerAccounts &accounts);
+
     // Call before start(). A user name is letters, digits and "._@-".
     void addUser(const QString &user, const QString &password);
 

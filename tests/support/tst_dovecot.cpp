@@ -5,9 +5,13 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -280,6 +284,51 @@ private Q_SLOTS:
         QVERIFY(s.open(*m_fx, false));
         QVERIFY(s.logIn("alice", m_alicePassword, true));
         QCOMPARE(s.command("STAT"), "+OK 3 " + QByteArray::number(totalSize(m_aliceMail)));
+    }
+
+    // Account names as a directory service gives them reach the server
+    // whole, as Dovecot's own parser reads the config back; the mail's
+    // owner goes by number, since the userdb's arguments are split at spaces.
+    void accountNamesInTheConfig_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a space") << QByteArray("domain users");
+        QTest::newRow("quotes and a backslash") << QByteArray("a \"b\" c\\d");
+        QTest::newRow("a #, a comment when unquoted") << QByteArray("staff #2");
+    }
+    void accountNamesInTheConfig()
+    {
+        QFETCH(QByteArray, name);
+        const QString doveconf = QStandardPaths::findExecutable(
+            QStringLiteral("doveconf"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
+        if (doveconf.isEmpty())
+            QSKIP("no doveconf program (package dovecot-core)");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DovecotFixture::ServerAccounts accounts;
+        accounts.login = accounts.internal = accounts.group = name;
+        accounts.uid = 4242;
+        accounts.gid = 4343;
+        QFile conf(dir.filePath(QStringLiteral("dovecot.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(DovecotFixture::configText(dir.path(), 1110, 1995, accounts).toUtf8());
+        conf.close();
+        // What the server reads: doveconf parses without starting anything,
+        // and without looking the made-up names up.
+        const auto read = [&](const QStringList &args) {
+            QProcess p;
+            p.start(doveconf, QStringList{QStringLiteral("-c"), conf.fileName()} + args);
+            if (!p.waitForFinished(15000)) {
+                p.kill();
+                p.waitForFinished(1000);
+            }
+            return p.readAllStandardOutput() + p.readAllStandardError();
+        };
+        for (const char *setting : {"default_login_user", "default_internal_user", "default_internal_group"})
+            QCOMPARE(read({QStringLiteral("-h"), QLatin1String(setting)}), name + '\n');
+        const QByteArray userdb = read({QStringLiteral("userdb")});
+        QVERIFY2(userdb.contains("args = uid=4242 gid=4343 home=" + QFile::encodeName(dir.path()) + "/mail/%u\n"),
+                 userdb.constData());
     }
 };
 
