@@ -85,4 +85,4 @@ as_user bash -c '
 tar -C "$source_tree" --exclude=./build --exclude='./build-*' --exclude=./.git --exclude="./$mark" -cf - . |
   as_user tar -C "$copy" --no-same-owner -xf -
 
-exec as_user bash -c 'umask 002 && cd "$1" && exec ./test.sh' test-ordinary-user "$copy"
+as_user bash -c 'umask 002 && cd "$1" && exec ./test.sh' test-ordinary-user "$copy"
