@@ -43,6 +43,9 @@ gid=$(id -g -- "$user")
 home=$(getent passwd -- "$user" | cut -d: -f6)
 [ -n "$home" ] && [ -d "$home" ] || refuse "the account \"$user\" has no home folder (\"$home\") to copy the tree into"
 home=$(readlink -f -- "$home")
+# A home left by an earlier account of that name belongs to that account's
+# number, not this one's: the copy could not be written there.
+[ "$(stat -c %u -- "$home")" -eq "$uid" ] || refuse "the home folder $home is not \"$user\"'s own (it belongs to user number $(stat -c %u -- "$home"))"
 
 copy="$home/sordane-test-copy"
 mark=".sordane-test-copy"
