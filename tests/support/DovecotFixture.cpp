@@ -437,10 +437,13 @@ bool DovecotFixture::ensureCertificate(QString *why) const
     return true;
 }
 
-DovecotFixture::ServerAccounts DovecotFixture::serverAccounts()
+namespace {
+
+// The accounts this machine's server runs as, as the config takes them.
+DovecotFixture::ServerAccounts serverAccounts()
 {
     const Identities &ids = identities();
-    ServerAccounts a;
+    DovecotFixture::ServerAccounts a;
     a.asRoot = ids.asRoot;
     a.login = ids.login.name;
     a.internal = ids.internal.name;
@@ -449,8 +452,6 @@ DovecotFixture::ServerAccounts DovecotFixture::serverAccounts()
     a.gid = ids.internal.gid;
     return a;
 }
-
-namespace {
 
 // A value for the config as Dovecot's parser reads it back whole: quoted,
 // its backslashes and quotes escaped. Unquoted, a "#" in a name would start

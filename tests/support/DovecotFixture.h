@@ -37,7 +37,7 @@ public:
 
     // The accounts the server's processes run as (under root "dovenull"
     // for logins and "dovecot" for the rest; otherwise the user and their
-    // group), and the config the server is started with for them.
+    // group), and the config a server in `dir` is started with for them.
     struct ServerAccounts
     {
         bool asRoot = false;
@@ -47,7 +47,6 @@ public:
         quint32 uid = 0;       // the mail's owner, by number
         quint32 gid = 0;
     };
-    static ServerAccounts serverAccounts();
     static QString configText(const QString &dir, quint16 pop3Port, quint16 pop3sPort,
                               const ServerAccounts &accounts);
 
